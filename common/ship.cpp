@@ -1,0 +1,64 @@
+// The ship record: magazine mark, turret losses, rescaling an entry's ship count.
+#include "common/ship.h"
+
+#include <cctype>
+#include <cmath>
+
+namespace kv {
+
+bool magazineVulnerable(const GunGroup& g) { return g.turrets < 0; }
+
+float turretCount(const GunGroup& g) { return std::fabs(g.turrets); }
+
+void loseTurret(GunGroup& g) {
+    if (g.turrets > 0) g.turrets -= 1;
+    else if (g.turrets < 0) g.turrets += 1;
+}
+
+void Ship::clearRuntime() {
+    seen = 0;
+    retreating = 0;
+    moved = 0;
+    torpedoEvasion = 0;
+    landHold = 0;
+    reloadProgress = 0;
+    assignedTarget.fill(0);
+}
+
+void rescaleShipCount(Ship& s, float newCount) {
+    float n = s.shipCount;
+    if (n == 0) {
+        // An entry that stood for no ships has no totals to scale from: keep them as they are.
+        s.shipCount = newCount;
+        return;
+    }
+    float q = newCount / n;
+    auto scale = [q](float v) { return std::floor(v * q + 0.5f); };
+    s.flotation = s.flotation * q;
+    for (int g = 1; g <= 4; ++g) {
+        GunGroup& gg = s.group(g);
+        gg.turrets = scale(gg.turrets);
+        gg.ammo = static_cast<int16_t>(std::fmax(-32768.0f, std::fmin(32767.0f, scale(gg.ammo))));
+        gg.effectiveTurrets = scale(gg.effectiveTurrets);
+    }
+    TorpedoFit& t = s.torpedoes;
+    t.torpedoMounts = scale(t.torpedoMounts);
+    t.torpedoesLoaded = scale(t.torpedoesLoaded);
+    t.reloads = scale(t.reloads);
+    s.shipCount = newCount;
+}
+
+const char* groupName(int g) {
+    static const char* names[] = {"", "Fwd", "Aft", "Stbd", "Port"};
+    return (g >= 1 && g <= 4) ? names[g] : "";
+}
+
+bool namePrefixMatches(const std::string& name, const std::string& prefix) {
+    if (prefix.size() > name.size()) return false;
+    for (size_t i = 0; i < prefix.size(); ++i)
+        if (std::toupper(static_cast<unsigned char>(name[i])) != std::toupper(static_cast<unsigned char>(prefix[i])))
+            return false;
+    return true;
+}
+
+}  // namespace kv

@@ -1,0 +1,92 @@
+// Files in the current directory: case-blind look-up, listing by extension, deletion,
+// atomic replacement, little-endian binary fields and text items.
+//
+// Every look-up ignores case, so "SCEN.KV2" and "scen.kv2" are the same file whatever case it
+// has on disk. A file is replaced by writing a temporary file beside it, flushing it to disk
+// and renaming it over the old one, so a failed write never destroys the previous file.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+// A name that opens a file in the current directory only: not empty, no path separator,
+// not "." or "..", no control characters.
+bool isPlainFileName(std::string_view name);
+
+// The name as it stands on disk of the file that matches `name` without regard to case
+// (an exact match is preferred); nothing when there is none or the name is not plain.
+std::optional<std::string> findFile(std::string_view name);
+bool fileExists(std::string_view name);
+
+// Names of the regular files in the current directory matching "*." + ext (case-blind),
+// in directory order.
+std::vector<std::string> listFiles(std::string_view ext);
+
+// Deletes the file matching `name`; true when it is gone afterwards.
+bool deleteFile(std::string_view name);
+
+// Reads the whole file matching `name`; false when it does not exist or cannot be read.
+bool readFile(std::string_view name, std::vector<uint8_t>& bytes);
+
+// Replaces (or creates) the file `name` atomically. When a file of that name exists in another
+// case, that file is the one replaced. On failure the old file is left whole, `error` (when
+// given) says why, and the result is false.
+bool replaceFile(std::string_view name, const std::vector<uint8_t>& bytes, std::string* error = nullptr);
+
+// Writes fixed-size little-endian fields into a byte buffer.
+class ByteWriter {
+public:
+    void float32(float v);
+    void int16(int16_t v);
+    // Text of exactly `width` bytes: cut, or filled with blanks on the right.
+    void text(std::string_view s, size_t width);
+    const std::vector<uint8_t>& bytes() const { return bytes_; }
+
+private:
+    std::vector<uint8_t> bytes_;
+};
+
+// Reads fixed-size little-endian fields from a byte buffer. Reading past the end yields zeros
+// and clears ok(), so that a reader checks once at the end.
+class ByteReader {
+public:
+    explicit ByteReader(const std::vector<uint8_t>& bytes) : bytes_(bytes) {}
+    float float32();
+    int16_t int16();
+    std::string text(size_t width);
+    bool ok() const { return ok_; }
+    size_t position() const { return pos_; }
+    size_t remaining() const { return pos_ <= bytes_.size() ? bytes_.size() - pos_ : 0; }
+
+private:
+    const std::vector<uint8_t>& bytes_;
+    size_t pos_ = 0;
+    bool ok_ = true;
+};
+
+// Reads a text file as a sequence of items separated by commas or line ends, as BASIC's
+// INPUT # does: blanks around an item are ignored; an item in double quotes may hold commas.
+// CR LF and LF line ends are both read.
+class ItemReader {
+public:
+    explicit ItemReader(std::string text) : text_(std::move(text)) {}
+    // The next item as text; false at the end of the file.
+    bool nextText(std::string& item);
+    // The next item read as a number (the number at its start, 0 when there is none).
+    bool nextNumber(float& value);
+    bool atEnd();
+
+private:
+    std::string text_;
+    size_t pos_ = 0;
+};
+
+// Text with CR LF line ends, as the PC writes it.
+std::vector<uint8_t> dosText(std::string_view text);
+
+}  // namespace platform

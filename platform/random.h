@@ -1,0 +1,52 @@
+// The uniform random source in [0, 1): seeded from the time of day in play, scripted in tests.
+#pragma once
+
+#include <cstdint>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+class RandomSource {
+public:
+    virtual ~RandomSource() = default;
+    // A fresh uniform draw u with 0 <= u < 1.
+    virtual float next() = 0;
+};
+
+// The generator used in play. Seeded from the time of day, so that every run differs.
+class UniformRandom : public RandomSource {
+public:
+    UniformRandom();                       // seeded from the clock
+    explicit UniformRandom(uint64_t seed); // a fixed seed (benchmarks, replays)
+    void reseedFromClock();
+    float next() override;
+
+private:
+    std::mt19937_64 engine_;
+};
+
+// Raised when a test draws more values than it scripted.
+struct ScriptExhausted : std::logic_error {
+    using std::logic_error::logic_error;
+};
+
+// Hands out the scripted values in order; fails loudly when they run out.
+class ScriptedRandom : public RandomSource {
+public:
+    ScriptedRandom() = default;
+    ScriptedRandom(std::initializer_list<float> values) : values_(values) {}
+    void add(std::initializer_list<float> values) { values_.insert(values_.end(), values); }
+    void add(float value) { values_.push_back(value); }
+    float next() override;
+    size_t drawn() const { return next_; }
+    size_t remaining() const { return values_.size() - next_; }
+
+private:
+    std::vector<float> values_;
+    size_t next_ = 0;
+};
+
+}  // namespace platform

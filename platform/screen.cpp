@@ -1,0 +1,202 @@
+// The virtual PC display: text cells, cursor, text window, scrolling and screen modes.
+#include "platform/screen.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace platform {
+
+namespace {
+
+const ModeInfo kModes[] = {
+    // pixelW, pixelH, rows, cols, cellW, cellH, colours, graphics
+    {0, 0, 25, 80, 8, 16, 16, false},        // Text
+    {640, 200, 25, 80, 8, 8, 2, true},       // Cga2
+    {640, 350, 25, 80, 8, 14, 16, true},     // Ega16
+    {640, 480, 30, 80, 8, 16, 16, true},     // Vga16
+    {720, 348, 25, 80, 9, 14, 2, true},      // Herc
+    {320, 200, 25, 40, 8, 8, 4, true},       // Cga4
+};
+
+void touch(Display& d) { ++d.generation; }
+
+void blankCell(Display& d, Cell& c) {
+    c.ch = ' ';
+    c.fg = d.fg;
+    c.bg = d.bg;
+    c.text = !modeInfo(d.mode).graphics;
+}
+
+// Clears the pixels beneath text rows top..bottom.
+void clearPixelRows(Display& d, int top, int bottom) {
+    const ModeInfo& m = modeInfo(d.mode);
+    if (!m.graphics || d.pixels.empty()) return;
+    int y0 = (top - 1) * m.cellHeight;
+    int y1 = std::min(bottom * m.cellHeight, m.pixelHeight);
+    if (y1 <= y0) return;
+    std::fill(d.pixels.begin() + static_cast<long>(y0) * m.pixelWidth,
+              d.pixels.begin() + static_cast<long>(y1) * m.pixelWidth, d.bg);
+}
+
+void clearRows(Display& d, int top, int bottom) {
+    for (int r = top; r <= bottom; ++r)
+        for (int c = 1; c <= d.cols; ++c) blankCell(d, d.cells[r - 1][c - 1]);
+    clearPixelRows(d, top, bottom);
+}
+
+// Scrolls the text window up by one row (cells and the pixels beneath them).
+void scrollWindow(Display& d) {
+    for (int r = d.windowTop; r < d.windowBottom; ++r)
+        std::copy(d.cells[r], d.cells[r] + kMaxCols, d.cells[r - 1]);
+    for (int c = 1; c <= d.cols; ++c) blankCell(d, d.cells[d.windowBottom - 1][c - 1]);
+    const ModeInfo& m = modeInfo(d.mode);
+    if (m.graphics && !d.pixels.empty()) {
+        int h = m.cellHeight, w = m.pixelWidth;
+        int y0 = (d.windowTop - 1) * h;
+        int y1 = std::min(d.windowBottom * h, m.pixelHeight);
+        if (y1 - y0 > h) {
+            std::memmove(&d.pixels[static_cast<size_t>(y0) * w], &d.pixels[static_cast<size_t>(y0 + h) * w],
+                         static_cast<size_t>(y1 - y0 - h) * w);
+        }
+        clearPixelRows(d, d.windowBottom, d.windowBottom);
+    }
+}
+
+void lineFeed(Display& d) {
+    d.cursorCol = 1;
+    if (d.cursorRow >= d.windowBottom) {
+        d.cursorRow = d.windowBottom;
+        scrollWindow(d);
+    } else {
+        ++d.cursorRow;
+    }
+}
+
+}  // namespace
+
+const ModeInfo& modeInfo(ScreenMode mode) { return kModes[static_cast<int>(mode)]; }
+
+void setMode(Display& d, ScreenMode mode) {
+    const ModeInfo& m = modeInfo(mode);
+    d.mode = mode;
+    d.rows = m.textRows;
+    d.cols = m.textCols;
+    d.fg = LightGrey;
+    d.bg = Black;
+    d.gfx = GraphicsState{};
+    d.gfx.foreground = static_cast<uint8_t>(m.colours == 2 ? 1 : m.colours - 1);
+    d.pixels.assign(static_cast<size_t>(m.pixelWidth) * m.pixelHeight, 0);
+    d.windowTop = 1;
+    d.windowBottom = d.rows;
+    for (auto& row : d.cells)
+        for (auto& c : row) blankCell(d, c);
+    d.cursorRow = 1;
+    d.cursorCol = 1;
+    touch(d);
+}
+
+void clearScreen(Display& d) {
+    clearRows(d, 1, d.rows);
+    if (!d.pixels.empty()) std::fill(d.pixels.begin(), d.pixels.end(), d.bg);
+    d.cursorRow = d.windowTop;
+    d.cursorCol = 1;
+    touch(d);
+}
+
+void clearWindow(Display& d) {
+    clearRows(d, d.windowTop, d.windowBottom);
+    d.cursorRow = d.windowTop;
+    d.cursorCol = 1;
+    touch(d);
+}
+
+void setTextWindow(Display& d, int top, int bottom) {
+    top = std::clamp(top, 1, d.rows);
+    bottom = std::clamp(bottom, top, d.rows);
+    d.windowTop = top;
+    d.windowBottom = bottom;
+    d.cursorRow = top;
+    d.cursorCol = 1;
+    touch(d);
+}
+
+void fullTextWindow(Display& d) { setTextWindow(d, 1, d.rows); }
+
+void locate(Display& d, int row, int col) {
+    d.cursorRow = std::clamp(row, 1, d.rows);
+    d.cursorCol = std::clamp(col, 1, d.cols);
+    touch(d);
+}
+
+void setColour(Display& d, uint8_t fg) { d.fg = static_cast<uint8_t>(fg & 15); }
+
+void setColour(Display& d, uint8_t fg, uint8_t bg) {
+    d.fg = static_cast<uint8_t>(fg & 15);
+    d.bg = static_cast<uint8_t>(bg & 15);
+}
+
+void print(Display& d, std::string_view text) {
+    for (char ch : text) {
+        if (ch == '\n') {
+            lineFeed(d);
+            continue;
+        }
+        if (d.cursorCol > d.cols) lineFeed(d);
+        // Printing below the text window (after a locate there) scrolls nothing: it writes
+        // where the cursor stands, as on the PC; line ends then return into the window.
+        Cell& c = d.cells[d.cursorRow - 1][d.cursorCol - 1];
+        c.ch = static_cast<uint8_t>(ch);
+        c.fg = d.fg;
+        c.bg = d.bg;
+        c.text = true;
+        ++d.cursorCol;
+    }
+    touch(d);
+}
+
+void newLine(Display& d) {
+    lineFeed(d);
+    touch(d);
+}
+
+void printLine(Display& d, std::string_view text) {
+    print(d, text);
+    newLine(d);
+}
+
+void nextPrintZone(Display& d) {
+    int next = ((d.cursorCol - 1) / 14 + 1) * 14 + 1;
+    if (next > d.cols) {
+        newLine(d);
+    } else {
+        print(d, std::string(static_cast<size_t>(next - d.cursorCol), ' '));
+    }
+}
+
+void blankRow(Display& d, int row, int fromCol, int toCol) {
+    if (row < 1 || row > d.rows) return;
+    fromCol = std::max(fromCol, 1);
+    toCol = std::min(toCol, d.cols);
+    for (int c = fromCol; c <= toCol; ++c) {
+        Cell& cell = d.cells[row - 1][c - 1];
+        cell.ch = ' ';
+        cell.fg = d.fg;
+        cell.bg = d.bg;
+        cell.text = true;
+    }
+    touch(d);
+}
+
+bool atLineStart(const Display& d) { return d.cursorCol == 1; }
+
+std::string rowText(const Display& d, int row) {
+    std::string s;
+    if (row < 1 || row > d.rows) return s;
+    s.reserve(static_cast<size_t>(d.cols));
+    for (int c = 0; c < d.cols; ++c) s.push_back(static_cast<char>(d.cells[row - 1][c].ch));
+    return s;
+}
+
+const Cell& cellAt(const Display& d, int row, int col) { return d.cells[row - 1][col - 1]; }
+
+}  // namespace platform
