@@ -76,6 +76,23 @@ void lineFeed(Display& d) {
 
 const ModeInfo& modeInfo(ScreenMode mode) { return kModes[static_cast<int>(mode)]; }
 
+uint8_t paletteColour(const Display& d, uint8_t value) {
+    switch (d.mode) {
+        case ScreenMode::Cga2:
+        case ScreenMode::Herc:
+            return value == 0 ? Black : White;
+        case ScreenMode::Cga4: {
+            static const uint8_t even[4] = {0, Green, Red, Brown};
+            static const uint8_t odd[4] = {0, Cyan, Magenta, LightGrey};
+            int v = value & 3;
+            if (v == 0) return static_cast<uint8_t>(d.gfx.background & 15);
+            return (d.gfx.palette % 2 == 0) ? even[v] : odd[v];
+        }
+        default:
+            return static_cast<uint8_t>(value & 15);
+    }
+}
+
 void setMode(Display& d, ScreenMode mode) {
     const ModeInfo& m = modeInfo(mode);
     d.mode = mode;

@@ -100,6 +100,12 @@ struct Display {
     uint64_t generation = 0;
 };
 
+// The colour number (0..15) shown for a colour value of the current mode: the value itself in
+// 16-colour modes; black or white in the two-colour modes (any value but 0 is the foreground);
+// in the four-colour mode value 0 is the background colour and 1..3 come from the palette
+// (an even palette number: green, red, brown; an odd one: cyan, magenta, light grey).
+uint8_t paletteColour(const Display& d, uint8_t value);
+
 // Switches the screen mode: clears everything, resets colours, window and graphics state.
 void setMode(Display& d, ScreenMode mode);
 
