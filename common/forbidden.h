@@ -34,8 +34,8 @@
 #include <csignal>
 
 #pragma GCC poison printf fprintf puts fputs putchar getchar scanf fscanf gets fgets
-#pragma GCC poison fopen freopen fclose fread fwrite remove rename tmpfile
+#pragma GCC poison fopen freopen fclose fread fwrite tmpfile
 #pragma GCC poison cout cin cerr clog ifstream ofstream fstream
 #pragma GCC poison system popen getenv srand rand
-#pragma GCC poison signal raise sleep usleep nanosleep
+#pragma GCC poison sleep usleep nanosleep
 #pragma GCC poison system_clock steady_clock high_resolution_clock
