@@ -32,6 +32,13 @@
 #include <variant>
 #include <vector>
 #include <csignal>
+#include <limits>
+#include <list>
+#include <numeric>
+#include <set>
+#include <span>
+#include <stdio.h>
+#include <stdlib.h>
 
 #pragma GCC poison printf fprintf puts fputs putchar getchar scanf fscanf gets fgets
 #pragma GCC poison fopen freopen fclose fread fwrite tmpfile
