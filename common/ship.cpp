@@ -4,6 +4,8 @@
 #include <cctype>
 #include <cmath>
 
+#include "common/helpers.h"
+
 namespace kv {
 
 bool magazineVulnerable(const GunGroup& g) { return g.turrets < 0; }
@@ -32,13 +34,13 @@ void rescaleShipCount(Ship& s, float newCount) {
         s.shipCount = newCount;
         return;
     }
-    float q = newCount / n;
-    auto scale = [q](float v) { return std::floor(v * q + 0.5f); };
-    s.flotation = s.flotation * q;
+    // value x m / n, worked left to right, so that whole totals scale without a rounding slip.
+    auto scale = [n, newCount](float v) { return std::floor(v * newCount / n + 0.5f); };
+    s.flotation = s.flotation * newCount / n;
     for (int g = 1; g <= 4; ++g) {
         GunGroup& gg = s.group(g);
         gg.turrets = scale(gg.turrets);
-        gg.ammo = static_cast<int16_t>(std::fmax(-32768.0f, std::fmin(32767.0f, scale(gg.ammo))));
+        gg.ammo = roundToInt16(scale(gg.ammo));
         gg.effectiveTurrets = scale(gg.effectiveTurrets);
     }
     TorpedoFit& t = s.torpedoes;
