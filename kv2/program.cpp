@@ -1,13 +1,24 @@
-// The game program from start to end. Filled in with start-up and the turn cycle.
+// The game program from start to end: start-up, the turn cycle, the end of the game, and
+// playing again from the title with all state cleared.
 #include "kv2/program.h"
 
+#include <memory>
+
+#include "kv2/end_of_game.h"
 #include "kv2/game.h"
+#include "kv2/startup.h"
+#include "kv2/turn_cycle.h"
 
 namespace kv {
 
 void runKv2(platform::Console& con, platform::RandomSource& rng) {
-    Game g(con, rng);
-    (void)g;
+    for (;;) {
+        // Every game starts from a fresh state: nothing of the last game remains.
+        auto g = std::make_unique<Game>(con, rng);
+        startUp(*g);
+        if (runTurnCycle(*g) == GameEnd::Report) finalDamageReport(*g);
+        if (playAgainQuestion(*g) == AfterGame::Quit) return;
+    }
 }
 
 }  // namespace kv
