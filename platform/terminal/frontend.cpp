@@ -1,0 +1,377 @@
+// The terminal frontend: presents the display through ncurses, reads keys and mouse clicks.
+#define NCURSES_WIDECHAR 1
+#include <curses.h>
+#include <langinfo.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <clocale>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+#include <vector>
+
+#include "platform/keyboard.h"
+#include "platform/terminal/cp437.h"
+#include "platform/terminal/keys.h"
+#include "platform/terminal/terminal.h"
+
+namespace platform {
+
+namespace {
+
+// Esc followed within this time by a letter is Alt and the letter; alone it is Esc.
+constexpr int kEscapeDelayMs = 25;
+// A tone that comes this long after the last one has finished starts a new burst.
+constexpr long long kToneBurstGapMs = 250;
+// The tones a PC speaker can play; anything outside is a rest.
+constexpr float kLowestTone = 37.0f, kHighestTone = 32767.0f;
+constexpr float kTicksPerSecond = 18.2f;
+// What tells an xterm-like terminal to stop reporting the mouse, in every protocol.
+constexpr const char* kMouseReportsOff = "\033[?1000l\033[?1002l\033[?1003l\033[?1006l";
+
+bool localeIsUtf8() {
+    const char* cs = nl_langinfo(CODESET);
+    return cs && (std::strcmp(cs, "UTF-8") == 0 || std::strcmp(cs, "utf8") == 0);
+}
+
+// A terminfo string without its padding marks ("$<5>"), or empty when the terminal has none.
+std::string capability(const char* name) {
+    char* s = tigetstr(name);
+    if (s == nullptr || s == reinterpret_cast<char*>(-1)) return {};
+    std::string out;
+    for (const char* p = s; *p; ++p) {
+        if (p[0] == '$' && p[1] == '<') {
+            const char* end = std::strchr(p, '>');
+            if (end) {
+                p = end;
+                continue;
+            }
+        }
+        out += *p;
+    }
+    return out;
+}
+
+// Breaks `text` into lines of at most `width` characters at blanks.
+std::vector<std::string> wrapWords(const std::string& text, int width) {
+    std::vector<std::string> lines;
+    std::string line, word;
+    auto flushWord = [&] {
+        if (word.empty()) return;
+        if (!line.empty() && static_cast<int>(line.size() + 1 + word.size()) > width) {
+            lines.push_back(line);
+            line.clear();
+        }
+        if (!line.empty()) line += ' ';
+        line += word;
+        word.clear();
+    };
+    for (char c : text) {
+        if (c == ' ') flushWord();
+        else word += c;
+    }
+    flushWord();
+    if (!line.empty()) lines.push_back(line);
+    for (auto& l : lines)
+        if (static_cast<int>(l.size()) > width) l.resize(static_cast<size_t>(std::max(width, 0)));
+    return lines;
+}
+
+InputEvent keyEvent(std::string key) {
+    InputEvent e;
+    e.kind = InputEvent::Kind::Key;
+    e.key = std::move(key);
+    return e;
+}
+
+}  // namespace
+
+bool prepareUnicodeLocale() {
+    // Only the character type: numbers keep being printed the PC's way in every locale.
+    std::setlocale(LC_CTYPE, "");
+    if (localeIsUtf8()) return true;
+    if (std::setlocale(LC_CTYPE, "C.UTF-8") && localeIsUtf8()) return true;
+    if (std::setlocale(LC_CTYPE, "C.utf8") && localeIsUtf8()) return true;
+    std::setlocale(LC_CTYPE, "");
+    return false;
+}
+
+TerminalFrontend::TerminalFrontend(std::FILE* in, std::FILE* out, const char* termType)
+    : inFd_(fileno(in)), out_(out) {
+    screen_ = newterm(termType, out, in);
+    if (screen_ == nullptr) {
+        const char* type = termType ? termType : std::getenv("TERM");
+        if (type == nullptr || *type == '\0')
+            throw std::runtime_error("the terminal type (TERM) is not set");
+        throw std::runtime_error(std::string("unknown terminal type \"") + type + "\"");
+    }
+    set_term(screen_);
+    unicode_ = localeIsUtf8();
+    cbreak();
+    noecho();
+    nonl();
+    intrflush(stdscr, FALSE);
+    keypad(stdscr, TRUE);
+    leaveok(stdscr, FALSE);
+    scrollok(stdscr, FALSE);
+    set_escdelay(kEscapeDelayMs);
+    // Updates are never cut short by waiting keys: every presentation is complete.
+    typeahead(-1);
+    mouseinterval(0);
+
+    // Cursor, editing and function keys in every form a terminal may send them.
+    int n = 0;
+    const KeySequence* extra = extraKeySequences(n);
+    for (int i = 0; i < n; ++i)
+        if (key_defined(extra[i].sequence) == 0) define_key(extra[i].sequence, extra[i].code);
+
+    if (has_colors() && start_color() == OK) {
+        if (COLORS >= 16 && COLOR_PAIRS > 16 * 15) colours_ = 16;
+        else if (COLORS >= 8 && COLOR_PAIRS > 8 * 7) colours_ = 8;
+    }
+
+    reset_ = capability("sgr0") + capability("cnorm") + capability("rmkx");
+    if (!capability("kmous").empty()) reset_ += kMouseReportsOff;
+    reset_ += capability("rmcup");
+    showCursor(false);
+}
+
+TerminalFrontend::~TerminalFrontend() {
+    select();
+    if (ncursesMouse_) mousemask(0, nullptr);
+    showCursor(true);
+    endwin();
+    std::fflush(out_);
+    delscreen(screen_);
+}
+
+void TerminalFrontend::select() const { set_term(screen_); }
+
+short TerminalFrontend::pairFor(int16_t fg, int16_t bg) {
+    // A blank in the colour of its background needs no pair of its own.
+    if (fg == bg) fg = static_cast<int16_t>(bg == 0 ? 7 : 0);
+    short& p = pairs_[fg & 15][bg & 15];
+    if (p == 0 && nextPair_ < COLOR_PAIRS) {
+        p = nextPair_++;
+        init_pair(p, fg, bg);
+    }
+    return p;
+}
+
+void TerminalFrontend::showCursor(bool on) {
+    int want = on ? 1 : 0;
+    if (cursorState_ == want) return;
+    curs_set(want);
+    cursorState_ = want;
+}
+
+void TerminalFrontend::draw(const Frame& f) {
+    bool full = !lastValid_ || last_.rows != f.rows || last_.cols != f.cols;
+    if (full) werase(stdscr);
+    std::vector<cchar_t> run;
+    run.reserve(static_cast<size_t>(f.cols));
+    for (int r = 0; r < f.rows; ++r) {
+        int c = 0;
+        while (c < f.cols) {
+            if (!full && f.at(r, c) == last_.at(r, c)) {
+                ++c;
+                continue;
+            }
+            // A run of changed cells, written in one call.
+            int start = c;
+            run.clear();
+            while (c < f.cols && (full || !(f.at(r, c) == last_.at(r, c)))) {
+                const TermCell& t = f.at(r, c);
+                TermStyle s = styleFor(t.fg, t.bg, colours_);
+                attr_t attrs = A_NORMAL;
+                if (s.bold) attrs |= A_BOLD;
+                if (s.reverse) attrs |= A_REVERSE;
+                short pair = colours_ > 0 ? pairFor(s.fg, s.bg) : 0;
+                wchar_t text[2] = {static_cast<wchar_t>(t.ch), 0};
+                if (!unicode_) text[0] = static_cast<wchar_t>(asciiFallback(t.ch));
+                cchar_t cc;
+                setcchar(&cc, text, attrs, pair, nullptr);
+                run.push_back(cc);
+                ++c;
+            }
+            mvwadd_wchnstr(stdscr, r, start, run.data(), static_cast<int>(run.size()));
+        }
+    }
+    last_ = f;
+    lastValid_ = true;
+}
+
+void TerminalFrontend::showTooSmall(int needRows, int needCols) {
+    int rows = getmaxy(stdscr), cols = getmaxx(stdscr);
+    std::string text = "Please enlarge the terminal to " + std::to_string(needCols) + " x " +
+                       std::to_string(needRows) + " (now " + std::to_string(cols) + " x " +
+                       std::to_string(rows) + ")";
+    std::vector<std::string> lines = wrapWords(text, cols);
+    werase(stdscr);
+    int top = std::max(0, (rows - static_cast<int>(lines.size())) / 2);
+    for (size_t i = 0; i < lines.size() && top + static_cast<int>(i) < rows; ++i) {
+        int left = std::max(0, (cols - static_cast<int>(lines[i].size())) / 2);
+        mvwaddnstr(stdscr, top + static_cast<int>(i), left, lines[i].c_str(), cols - left);
+    }
+    lastValid_ = false;
+}
+
+void TerminalFrontend::present(const Display& d) {
+    select();
+    composeFrame(d, frame_);
+    shownRows_ = d.rows;
+    shownCols_ = d.cols;
+    span_ = columnSpan(d);
+    fits_ = getmaxy(stdscr) >= frame_.rows && getmaxx(stdscr) >= frame_.cols;
+    if (!fits_) {
+        showTooSmall(frame_.rows, frame_.cols);
+        showCursor(false);
+    } else {
+        draw(frame_);
+        if (d.cursorVisible) {
+            int row = std::clamp(d.cursorRow, 1, d.rows) - 1;
+            int col = (std::clamp(d.cursorCol, 1, d.cols) - 1) * span_;
+            wmove(stdscr, row, col);
+        }
+        showCursor(d.cursorVisible);
+    }
+    wnoutrefresh(stdscr);
+    doupdate();
+    std::fflush(out_);
+}
+
+void TerminalFrontend::forceRepaint() {
+    select();
+    lastValid_ = false;
+    clearok(curscr, TRUE);
+}
+
+void TerminalFrontend::resize(int rows, int cols) {
+    select();
+    resizeterm(rows, cols);
+    forceRepaint();
+}
+
+bool TerminalFrontend::inputEnded() const {
+    pollfd p{inFd_, POLLIN, 0};
+    if (::poll(&p, 1, 0) <= 0) return false;
+    if (p.revents & (POLLERR | POLLNVAL)) return true;
+    // Readable with nothing to read: end of input, or the terminal hung up.
+    int waiting = 0;
+    if (::ioctl(inFd_, FIONREAD, &waiting) != 0) return true;
+    return waiting == 0;
+}
+
+InputEvent TerminalFrontend::afterEscape() {
+    // Alt and a letter arrive as Esc followed at once by the letter.
+    wtimeout(stdscr, kEscapeDelayMs);
+    wint_t ch = 0;
+    int rc = wget_wch(stdscr, &ch);
+    if (rc == OK) {
+        char alt = ch < 0x80 ? altScanCode(static_cast<char>(ch)) : 0;
+        if (alt != 0) return keyEvent(extendedKey(alt));
+        unget_wch(static_cast<wchar_t>(ch));
+    } else if (rc == KEY_CODE_YES) {
+        ungetch(static_cast<int>(ch));
+    }
+    return keyEvent("\x1b");
+}
+
+void TerminalFrontend::takeMouseEvents() {
+    // ncurses hands out the mouse events that came together newest first: collect them all
+    // and deliver them in the order they happened.
+    std::vector<InputEvent> events;
+    MEVENT m;
+    for (int n = 0; n < 32 && getmouse(&m) == OK; ++n) {
+        InputEvent e;
+        if (m.bstate & BUTTON1_PRESSED) e.button = InputEvent::Button::LeftPress;
+        else if (m.bstate & BUTTON1_RELEASED) e.button = InputEvent::Button::LeftRelease;
+        else continue;
+        e.row = m.y + 1;
+        e.col = m.x / span_ + 1;
+        if (!mouseOn_ || !fits_ || m.y < 0 || m.x < 0 || e.row > shownRows_ || e.col > shownCols_)
+            continue;
+        e.kind = InputEvent::Kind::Mouse;
+        events.push_back(e);
+    }
+    for (auto it = events.rbegin(); it != events.rend(); ++it) pending_.push_back(*it);
+}
+
+InputEvent TerminalFrontend::waitEvent(const Display& d, int timeoutMs) {
+    using Clock = std::chrono::steady_clock;
+    present(d);
+    auto deadline = Clock::now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
+    while (pending_.empty()) {
+        int wait = -1;
+        if (timeoutMs >= 0) {
+            auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+            wait = static_cast<int>(std::max<long long>(left.count(), 0));
+        }
+        wtimeout(stdscr, wait);
+        wint_t ch = 0;
+        int rc = wget_wch(stdscr, &ch);
+        if (rc == ERR) {
+            if (inputEnded()) throw InputClosed{};
+            if (timeoutMs >= 0 && Clock::now() >= deadline) return {};
+            continue;  // interrupted by a signal: keep waiting
+        }
+        if (rc == KEY_CODE_YES) {
+            if (ch == KEY_RESIZE) {
+                forceRepaint();
+                present(d);
+                continue;
+            }
+            if (ch == KEY_MOUSE) {
+                takeMouseEvents();
+                if (!pending_.empty()) break;
+                continue;
+            }
+            std::string key = functionKeyText(static_cast<int>(ch));
+            if (!key.empty()) return keyEvent(key);
+            continue;
+        }
+        if (ch == 0x1b) return afterEscape();
+        std::string key = characterKeyText(static_cast<char32_t>(ch));
+        if (!key.empty()) return keyEvent(key);
+    }
+    InputEvent e = pending_.front();
+    pending_.pop_front();
+    return e;
+}
+
+void TerminalFrontend::beep() {
+    select();
+    ::beep();
+    std::fflush(out_);
+}
+
+void TerminalFrontend::tone(float hertz, float ticks) {
+    if (!(hertz >= kLowestTone && hertz <= kHighestTone) || !(ticks > 0)) return;
+    long long now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                        std::chrono::steady_clock::now().time_since_epoch()).count();
+    if (toneQuietUntilMs_ == 0 || now >= toneQuietUntilMs_) beep();
+    auto length = static_cast<long long>(ticks / kTicksPerSecond * 1000.0f);
+    toneQuietUntilMs_ = now + length + kToneBurstGapMs;
+}
+
+void TerminalFrontend::enableMouse(bool on) {
+    select();
+    constexpr mmask_t kButtons = BUTTON1_PRESSED | BUTTON1_RELEASED;
+    if (on && !mouseOn_) {
+        // Once ncurses reads the mouse it keeps doing so (reports still on their way when
+        // the mouse is switched off must be read whole); switching on again starts afresh.
+        if (ncursesMouse_) mousemask(0, nullptr);
+        ncursesMouse_ = mousemask(kButtons, nullptr) != 0;
+    } else if (!on && mouseOn_ && ncursesMouse_) {
+        // The terminal stops reporting; what still comes is read and dropped.
+        std::fputs(kMouseReportsOff, out_);
+    }
+    mouseOn_ = on;
+    std::fflush(out_);
+}
+
+}  // namespace platform
