@@ -1,0 +1,262 @@
+// Build-time converter: reads gzipped PC screen fonts (PSF) and writes them as C++ byte arrays
+// in code page 437 order, one array per font height, for the picture dump of the display.
+//
+// Usage: font_embed OUT.cpp FONTS8 FONTS14 FONTS16
+// Each argument names one gzipped PSF font, or several separated by commas: a character is
+// taken from the first of them that has it (found through each font's Unicode table), and a
+// character none of them has is drawn as the first font's question mark. Every font must be
+// 8 pixels wide and 8, 14 or 16 pixels high as its argument says.
+#include <zlib.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The Unicode character shown for each code page 437 byte (0 shows as a blank).
+const uint16_t kCp437[256] = {
+    0x0020, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022,
+    0x25D8, 0x25CB, 0x25D9, 0x2642, 0x2640, 0x266A, 0x266B, 0x263C,
+    0x25BA, 0x25C4, 0x2195, 0x203C, 0x00B6, 0x00A7, 0x25AC, 0x21A8,
+    0x2191, 0x2193, 0x2192, 0x2190, 0x221F, 0x2194, 0x25B2, 0x25BC,
+    0x0020, 0x0021, 0x0022, 0x0023, 0x0024, 0x0025, 0x0026, 0x0027,
+    0x0028, 0x0029, 0x002A, 0x002B, 0x002C, 0x002D, 0x002E, 0x002F,
+    0x0030, 0x0031, 0x0032, 0x0033, 0x0034, 0x0035, 0x0036, 0x0037,
+    0x0038, 0x0039, 0x003A, 0x003B, 0x003C, 0x003D, 0x003E, 0x003F,
+    0x0040, 0x0041, 0x0042, 0x0043, 0x0044, 0x0045, 0x0046, 0x0047,
+    0x0048, 0x0049, 0x004A, 0x004B, 0x004C, 0x004D, 0x004E, 0x004F,
+    0x0050, 0x0051, 0x0052, 0x0053, 0x0054, 0x0055, 0x0056, 0x0057,
+    0x0058, 0x0059, 0x005A, 0x005B, 0x005C, 0x005D, 0x005E, 0x005F,
+    0x0060, 0x0061, 0x0062, 0x0063, 0x0064, 0x0065, 0x0066, 0x0067,
+    0x0068, 0x0069, 0x006A, 0x006B, 0x006C, 0x006D, 0x006E, 0x006F,
+    0x0070, 0x0071, 0x0072, 0x0073, 0x0074, 0x0075, 0x0076, 0x0077,
+    0x0078, 0x0079, 0x007A, 0x007B, 0x007C, 0x007D, 0x007E, 0x2302,
+    0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7,
+    0x00EA, 0x00EB, 0x00E8, 0x00EF, 0x00EE, 0x00EC, 0x00C4, 0x00C5,
+    0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9,
+    0x00FF, 0x00D6, 0x00DC, 0x00A2, 0x00A3, 0x00A5, 0x20A7, 0x0192,
+    0x00E1, 0x00ED, 0x00F3, 0x00FA, 0x00F1, 0x00D1, 0x00AA, 0x00BA,
+    0x00BF, 0x2310, 0x00AC, 0x00BD, 0x00BC, 0x00A1, 0x00AB, 0x00BB,
+    0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x2561, 0x2562, 0x2556,
+    0x2555, 0x2563, 0x2551, 0x2557, 0x255D, 0x255C, 0x255B, 0x2510,
+    0x2514, 0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x255E, 0x255F,
+    0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256C, 0x2567,
+    0x2568, 0x2564, 0x2565, 0x2559, 0x2558, 0x2552, 0x2553, 0x256B,
+    0x256A, 0x2518, 0x250C, 0x2588, 0x2584, 0x258C, 0x2590, 0x2580,
+    0x03B1, 0x00DF, 0x0393, 0x03C0, 0x03A3, 0x03C3, 0x00B5, 0x03C4,
+    0x03A6, 0x0398, 0x03A9, 0x03B4, 0x221E, 0x03C6, 0x03B5, 0x2229,
+    0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248,
+    0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
+};
+
+// Characters that look the same, tried when a font lacks the first choice.
+const std::map<uint32_t, std::vector<uint32_t>> kAlternatives = {
+    {0x00DF, {0x03B2}}, {0x00B5, {0x03BC}}, {0x03A9, {0x2126}}, {0x2219, {0x00B7}},
+    {0x00A0, {0x0020}}, {0x03B5, {0x2208}}, {0x2302, {0x25B3}}, {0x20A7, {0x0050}},
+    {0x25BA, {0x25B6}}, {0x25C4, {0x25C0}},
+};
+
+struct Font {
+    int height = 0;
+    std::vector<uint8_t> glyphs;            // glyph count x height bytes
+    std::map<uint32_t, int> glyphOf;        // Unicode character -> glyph index
+};
+
+bool readGzip(const char* path, std::vector<uint8_t>& out) {
+    gzFile f = gzopen(path, "rb");
+    if (!f) return false;
+    uint8_t buf[8192];
+    int n;
+    while ((n = gzread(f, buf, sizeof buf)) > 0) out.insert(out.end(), buf, buf + n);
+    bool ok = n == 0;
+    gzclose(f);
+    return ok;
+}
+
+uint32_t le32(const std::vector<uint8_t>& b, size_t at) {
+    return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (static_cast<uint32_t>(b[at + 3]) << 24);
+}
+
+// Decodes one UTF-8 character of a PSF2 Unicode table; false on a malformed one.
+bool utf8At(const std::vector<uint8_t>& b, size_t& at, uint32_t& cp) {
+    uint8_t c = b[at];
+    int extra = c < 0x80 ? 0 : (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : -1;
+    if (extra < 0 || at + static_cast<size_t>(extra) >= b.size()) return false;
+    cp = extra == 0 ? c : (c & (0x3F >> extra));
+    for (int i = 1; i <= extra; ++i) cp = (cp << 6) | (b[at + static_cast<size_t>(i)] & 0x3F);
+    at += static_cast<size_t>(extra) + 1;
+    return true;
+}
+
+bool parsePsf(const std::vector<uint8_t>& b, Font& font, std::string& error) {
+    size_t glyphCount = 0, charSize = 0, offset = 0;
+    bool psf2 = false, hasTable = false;
+    if (b.size() >= 4 && b[0] == 0x36 && b[1] == 0x04) {
+        glyphCount = (b[2] & 1) ? 512 : 256;
+        hasTable = (b[2] & 6) != 0;
+        charSize = b[3];
+        font.height = b[3];
+        offset = 4;
+    } else if (b.size() >= 32 && le32(b, 0) == 0x864AB572u) {
+        psf2 = true;
+        offset = le32(b, 8);
+        hasTable = (le32(b, 12) & 1) != 0;
+        glyphCount = le32(b, 16);
+        charSize = le32(b, 20);
+        font.height = static_cast<int>(le32(b, 24));
+        if (le32(b, 28) != 8) {
+            error = "font is not 8 pixels wide";
+            return false;
+        }
+    } else {
+        error = "not a PSF font";
+        return false;
+    }
+    if (charSize != static_cast<size_t>(font.height) || glyphCount == 0 ||
+        offset + glyphCount * charSize > b.size()) {
+        error = "damaged PSF header";
+        return false;
+    }
+    font.glyphs.assign(b.begin() + static_cast<long>(offset),
+                       b.begin() + static_cast<long>(offset + glyphCount * charSize));
+    size_t at = offset + glyphCount * charSize;
+    if (!hasTable) {
+        // No table: the glyphs stand in code page 437 order.
+        for (int i = 0; i < 256 && static_cast<size_t>(i) < glyphCount; ++i)
+            font.glyphOf.emplace(kCp437[i], i);
+        return true;
+    }
+    for (size_t g = 0; g < glyphCount && at < b.size(); ++g) {
+        bool inSequence = false;
+        if (!psf2) {
+            while (at + 1 < b.size()) {
+                uint32_t v = b[at] | (b[at + 1] << 8);
+                at += 2;
+                if (v == 0xFFFF) break;
+                if (v == 0xFFFE) inSequence = true;
+                else if (!inSequence) font.glyphOf.emplace(v, static_cast<int>(g));
+            }
+        } else {
+            while (at < b.size()) {
+                uint8_t c = b[at];
+                if (c == 0xFF) {
+                    ++at;
+                    break;
+                }
+                if (c == 0xFE) {
+                    inSequence = true;
+                    ++at;
+                    continue;
+                }
+                uint32_t cp = 0;
+                if (!utf8At(b, at, cp)) {
+                    error = "damaged Unicode table";
+                    return false;
+                }
+                if (!inSequence) font.glyphOf.emplace(cp, static_cast<int>(g));
+            }
+        }
+    }
+    return true;
+}
+
+int glyphFor(const Font& font, uint32_t cp) {
+    auto it = font.glyphOf.find(cp);
+    if (it != font.glyphOf.end()) return it->second;
+    auto alt = kAlternatives.find(cp);
+    if (alt != kAlternatives.end())
+        for (uint32_t a : alt->second) {
+            it = font.glyphOf.find(a);
+            if (it != font.glyphOf.end()) return it->second;
+        }
+    return -1;
+}
+
+// Splits "a,b,c" at the commas.
+std::vector<std::string> splitList(const std::string& list) {
+    std::vector<std::string> parts;
+    size_t from = 0;
+    for (;;) {
+        size_t comma = list.find(',', from);
+        parts.push_back(list.substr(from, comma == std::string::npos ? std::string::npos : comma - from));
+        if (comma == std::string::npos) return parts;
+        from = comma + 1;
+    }
+}
+
+bool loadFont(const std::string& path, int height, Font& font) {
+    std::vector<uint8_t> bytes;
+    std::string error;
+    if (!readGzip(path.c_str(), bytes)) {
+        std::fprintf(stderr, "font_embed: cannot read %s\n", path.c_str());
+        return false;
+    }
+    if (!parsePsf(bytes, font, error)) {
+        std::fprintf(stderr, "font_embed: %s: %s\n", path.c_str(), error.c_str());
+        return false;
+    }
+    if (font.height != height) {
+        std::fprintf(stderr, "font_embed: %s is %d pixels high, %d expected\n", path.c_str(), font.height, height);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 5) {
+        std::fprintf(stderr, "usage: font_embed OUT.cpp FONTS8 FONTS14 FONTS16\n");
+        return 2;
+    }
+    const int heights[3] = {8, 14, 16};
+    std::string body;
+    for (int k = 0; k < 3; ++k) {
+        std::vector<Font> fonts;
+        for (const std::string& path : splitList(argv[k + 2])) {
+            fonts.emplace_back();
+            if (!loadFont(path, heights[k], fonts.back())) return 1;
+        }
+        int question = glyphFor(fonts[0], '?');
+        if (question < 0) question = 0;
+        body += "extern const uint8_t kGlyphs" + std::to_string(heights[k]) + "[256 * " +
+                std::to_string(heights[k]) + "] = {\n";
+        for (int ch = 0; ch < 256; ++ch) {
+            const Font* from = &fonts[0];
+            int g = -1;
+            for (const Font& f : fonts) {
+                g = glyphFor(f, kCp437[ch]);
+                if (g >= 0) {
+                    from = &f;
+                    break;
+                }
+            }
+            if (g < 0) g = question;
+            body += "   ";
+            for (int r = 0; r < heights[k]; ++r) {
+                char hex[8];
+                std::snprintf(hex, sizeof hex, " 0x%02X,", from->glyphs[static_cast<size_t>(g * heights[k] + r)]);
+                body += hex;
+            }
+            body += "\n";
+        }
+        body += "};\n\n";
+    }
+    std::string text = "// Generated at build time by font_embed from the console fonts ";
+    text += argv[2];
+    text += ", ";
+    text += argv[3];
+    text += " and ";
+    text += argv[4];
+    text += ":\n// glyphs in code page 437 order, one byte per pixel row, high bit leftmost.\n";
+    text += "#include <cstdint>\n\nnamespace platform::fontdata {\n\n" + body + "}  // namespace platform::fontdata\n";
+    std::FILE* out = std::fopen(argv[1], "wb");
+    if (!out || std::fwrite(text.data(), 1, text.size(), out) != text.size() || std::fclose(out) != 0) {
+        std::fprintf(stderr, "font_embed: cannot write %s\n", argv[1]);
+        return 1;
+    }
+    return 0;
+}
