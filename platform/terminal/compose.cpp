@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <array>
 
-#include "platform/terminal/cp437.h"
+#include "platform/cp437.h"
 
 namespace platform {
 

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "platform/keyboard.h"
-#include "platform/terminal/cp437.h"
+#include "platform/cp437.h"
 #include "platform/terminal/keys.h"
 #include "platform/terminal/terminal.h"
 

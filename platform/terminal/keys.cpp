@@ -5,7 +5,7 @@
 #include <curses.h>
 
 #include "platform/keyboard.h"
-#include "platform/terminal/cp437.h"
+#include "platform/cp437.h"
 
 namespace platform {
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/terminal/compose.h"
-#include "platform/terminal/cp437.h"
+#include "platform/cp437.h"
 #include "platform/terminal/keys.h"
 
 namespace {

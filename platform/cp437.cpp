@@ -1,5 +1,5 @@
 // Code page 437 to Unicode, both ways, and the ASCII stand-ins for terminals without Unicode.
-#include "platform/terminal/cp437.h"
+#include "platform/cp437.h"
 
 #include <bit>
 
