@@ -145,6 +145,37 @@ TEST_F(CommandTest, SOnAHelpPageRedrawsAndWaitsAtThePrompt) {
     EXPECT_EQ(window(), (Rows{"Enter Command", "", ""}));
 }
 
+TEST_F(CommandTest, PromptSetsTheNormalColourAndEndsAnUnfinishedLine) {
+    platform::Display& d = h.con.screen;
+    platform::setColour(d, platform::LightRed);
+    platform::print(d, "Out of Range");
+    EXPECT_FALSE(run());
+    EXPECT_EQ(window(), (Rows{"Out of Range", "Enter Command", ""}));
+    EXPECT_EQ(platform::cellAt(d, 24, 1).fg, platform::LightGrey);
+}
+
+TEST_F(CommandTest, BlankLeftOnAHelpPageIsNoCommand) {
+    kv::CommandExit exit{};
+    h.input.keys("? 0");
+    ASSERT_TRUE(run(&exit));
+    EXPECT_EQ(exit, kv::CommandExit::OrdersDone);
+    EXPECT_FALSE(helpShown());
+    EXPECT_EQ(window(), (Rows{"Enter Command", "", ""}));
+}
+
+TEST_F(CommandTest, HelpPagesOnVgaBlankThePanelToItsLastRow) {
+    g.state.graphicsMode = 3;
+    platform::setMode(h.con.screen, platform::ScreenMode::Vga16);
+    kv::fullRedraw(g);
+    platform::locate(h.con.screen, 26, 54);
+    platform::print(h.con.screen, "Red Sounding");
+    h.input.keys("?");
+    EXPECT_FALSE(run());
+    EXPECT_EQ(panel(20), "Arrow keys fire guns");
+    EXPECT_EQ(panel(22), "  Press 'M' for more");
+    EXPECT_EQ(panel(26), "");
+}
+
 TEST_F(CommandTest, CourseKeyInEitherCase) {
     for (const char* key : {"h", "H"}) {
         g.ships[1].orderedCourse = 0;
@@ -216,6 +247,30 @@ TEST_F(CommandTest, CommandKeyOnAnInformationScreenRunsAtOnce) {
     h.input.keys("5g");
     EXPECT_FALSE(run());
     EXPECT_EQ(window(), (Rows{"Enter command:", "Press arrow key for turrets to assign:", ""}));
+}
+
+TEST_F(CommandTest, KeysThatEndAnInformationScreenWithoutACommandOfItsOwn) {
+    // "S" only redraws once: the prompt then waits for a key.
+    h.input.keys("5s");
+    EXPECT_FALSE(run());
+    EXPECT_EQ(g.state.pendingKey, "");
+    EXPECT_EQ(window(), (Rows{"Enter Command", "", ""}));
+    EXPECT_EQ(panel(1).substr(0, 9), "Iron Duke");
+
+    // An arrow key brings the status display back and then fires its group at the prompt.
+    h.input.keys("5");
+    h.input.key(platform::extendedKey(platform::scan::Up));
+    EXPECT_FALSE(run());
+    EXPECT_FALSE(helpShown());
+    EXPECT_EQ(window(), (Rows{"Enter Command", "Enter Command", ""}));
+
+    // A command key in lower case runs at once: a second screen follows the first, with no
+    // redraw and no prompt between them.
+    kv::fullRedraw(g);
+    h.input.keys("5u");
+    EXPECT_FALSE(run());
+    EXPECT_EQ(window(), (Rows{"", "Enter command:", ""}));
+    EXPECT_EQ(h.input.pendingInput(), 0u);
 }
 
 TEST_F(CommandTest, OtherKeyOnAnInformationScreenRedrawsFirst) {

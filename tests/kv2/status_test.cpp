@@ -186,6 +186,40 @@ TEST_F(StatusTest, LeaderLineIsYellowAndClearedWhenTheOrderEnds) {
     EXPECT_EQ(panel(3), "");
 }
 
+TEST_F(StatusTest, RowsOneToSevenKeepNothingOfAnEarlierRefresh) {
+    // A busy panel: a long name, a side name and a ship count, a leader, an aground entry with
+    // a jammed rudder and radar; then the plain cruiser again.
+    g.state.vsComputer = 0;
+    g.state.sideNames = {"Kriegsmarine", "Royal Navy"};
+    ship().name = "Admiral Graf Spee of the South Atlantic";
+    ship().shipCount = 2;
+    ship().leader = 2;
+    ship().flotation = 1000;
+    ship().maxTurn = -1;
+    ship().orderedCourse = 270;
+    ship().orderedSpeed = 5;
+    kv::panelRefresh(g);
+    EXPECT_EQ(panel(1), place({{54, "Admiral Graf Spee"}, {72, "Time   3"}}));
+    EXPECT_EQ(panel(2), place({{54, "Kriegsmarine"}, {72, " 2 ships"}}));
+    EXPECT_EQ(panel(6), place({{54, "Rud Jam Right"}, {68, "Max Spd 30.0"}}));
+
+    g.state.vsComputer = 1;
+    ship().name = "Emden";
+    ship().shipCount = 1;
+    ship().leader = 0;
+    ship().flotation = 4;
+    ship().maxTurn = 10;
+    ship().radar = 0;
+    ship().orderedCourse = 90;
+    ship().orderedSpeed = 20;
+    kv::panelRefresh(g);
+    const std::vector<std::string> rows = {panel(1), panel(2), panel(3), panel(4), panel(5), panel(6), panel(7)};
+    EXPECT_EQ(rows, (std::vector<std::string>{
+                        place({{54, "Emden"}, {72, "Time   3"}}), place({{72, "Vis  8.5"}}), "",
+                        place({{54, "Damage  12%"}, {68, "Flot  4.0"}}), place({{54, "C  90"}, {68, "S 20.0"}}),
+                        place({{54, "Max Turn 8"}, {68, "Max Spd 30.0"}}), ""}));
+}
+
 TEST_F(StatusTest, NoColoursOnCga) {
     useAdapter(1);
     ship().orderedCourse = 120;
@@ -226,8 +260,12 @@ TEST_F(StatusTest, MessageWindowIsOpenedAndCleared) {
     EXPECT_EQ(d.windowBottom, 25);
     EXPECT_EQ(d.cursorRow, 23);
 
+    // On VGA the panel reaches row 26 and the window holds rows 27 to 30.
     useAdapter(3);
+    platform::locate(d, 26, 54);
+    platform::print(d, "Red Sounding");
     kv::panelRefresh(g);
+    EXPECT_EQ(panel(26), "");
     EXPECT_EQ(d.windowTop, 27);
     EXPECT_EQ(d.windowBottom, 30);
 }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "kv2/combat/damage.h"
 #include "kv2/game.h"
@@ -191,6 +192,45 @@ TEST_F(TurnCycleTest, ComputerShipsTakeNoCommands) {
     ASSERT_TRUE(runUntilKeysRunOut());
     EXPECT_EQ(g.state.gameTime, 2);
     EXPECT_EQ(g.state.currentShip, 1);
+}
+
+// A headless frontend that keeps the length of every pause.
+struct PauseRecorder : platform::HeadlessFrontend {
+    std::vector<int> pauseMs;
+    platform::InputEvent waitEvent(const platform::Display& d, int timeoutMs) override {
+        if (timeoutMs >= 0) pauseMs.push_back(timeoutMs);
+        return HeadlessFrontend::waitEvent(d, timeoutMs);
+    }
+};
+
+TEST_F(TurnCycleTest, PausesOfTheMinuteInTheirOrder) {
+    // A game against the computer resumed at ship 2, after the computer's ships had begun.
+    // Minute 1: the pause after the sighting reports, Emden sinking at the end of its turn,
+    // three seconds after the computer's orders. Minute 2: the sighting pause, then one second
+    // before the human ship Sydney takes its orders.
+    PauseRecorder fe;
+    platform::Console con{fe};
+    platform::setMode(con.screen, platform::ScreenMode::Ega16);
+    kv::Game game{con, rng};
+    game.state = g.state;
+    game.state.vsComputer = 1;
+    game.state.resumeShip = 2;
+    game.state.computerTurnShown = 1;
+    game.ships.count = 3;
+    const char* names[] = {"", "Sydney", "Emden", "Koenigsberg"};
+    for (int i = 1; i <= 3; ++i) {
+        kv::Ship& s = game.ships[i];
+        s.name = names[i];
+        s.side = i == 1 ? 0 : 1;
+        s.flotation = 20;
+        s.x = 100.0f * static_cast<float>(i);
+    }
+    game.ships[2].flotation = -1;
+    EXPECT_THROW(kv::runTurnCycle(game), platform::InputClosed);
+    EXPECT_EQ(fe.pauseMs, (std::vector<int>{2000, 2000, 3000, 2000, 1000}));
+    EXPECT_EQ(game.state.gameTime, 2);
+    EXPECT_EQ(game.state.computerTurnShown, 0);
+    EXPECT_EQ(platform::trimmedRow(con.screen, 1).substr(53), "Sydney            Time   2");
 }
 
 TEST_F(TurnCycleTest, SinkingCheckAtTheEndOfAShipsTurn) {
