@@ -236,9 +236,9 @@ void drawMap(Game& g) {
             platform::printUsing(g.con, " Scale ##", {static_cast<double>(g.state.mapScale)});
             break;
         }
-        // The full-screen map takes its own scale keys; any other key leaves it.
-        std::string key = platform::readKey(g.con);
-        g.state.pendingKey = key;
+        // The full-screen map takes its own scale keys; any other key only leaves it and is
+        // no command: back at the prompt the player presses a fresh key.
+        const std::string key = platform::readKey(g.con);
         if (key == "-") {
             g.state.mapScale /= 1.4f;
         } else if (key == "+") {

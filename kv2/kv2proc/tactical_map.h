@@ -11,8 +11,8 @@ namespace kv {
 void drawMapFrame(Game& g);
 // Draws the map around the current ship (the full-screen CGA view when graphicsMode is 6, which
 // takes its own "+" and "-" and returns, in the 640 x 200 mode with graphicsMode 1, on any
-// other key, leaving that key in pendingKey). Clamps mapScale to 1..50 and clears
-// torpedoPlotRequest.
+// other key; that key is used up and pendingKey left as it was). Clamps mapScale to 1..50 and
+// clears torpedoPlotRequest.
 void drawMap(Game& g);
 // Prints an empty line and "Enter command:", waits for a key and stores it in pendingKey.
 void commandKeyWait(Game& g);

@@ -232,6 +232,24 @@ TEST_F(MapTest, CourseLinesUseTheCgaAndTheOtherDivisors) {
     EXPECT_EQ(mapPixel(50, 51.4f), 0);
     EXPECT_EQ(mapPixel(46, 45), 1);
     EXPECT_EQ(mapPixel(46.2f, 45), 0);
+
+    // The full-screen map is not CGA here: s / 150 both ways, colours 3 and 12 (shown as 3),
+    // and a torpedo track of s / 200 both ways in colour 14 (shown as 3), not the default 1.
+    adapter(6);
+    g.ships[1].course = 0;
+    g.ships[1].speed = 15;            // 1 mile north
+    g.ships[2].course = 90;
+    g.ships[2].speed = 15;            // 1 mile east
+    TorpedoRun& run = addTorpedo(54, 46, 1, 1);
+    run.runSpeed = 20;                // 1 mile north
+    draw();
+    EXPECT_EQ(mapPixel(50, 51), 3);
+    EXPECT_EQ(mapPixel(50, 51.4f), 0);
+    EXPECT_EQ(mapPixel(46, 45), 3);
+    EXPECT_EQ(mapPixel(46.3f, 45), 0);
+    EXPECT_EQ(mapPixel(54, 47), 3);
+    EXPECT_EQ(mapPixel(54, 47.4f), 0);
+    EXPECT_EQ(countPixels(1), 0);
 }
 
 TEST_F(MapTest, RadarContactsAreBoxesInColour13) {
@@ -403,8 +421,8 @@ TEST_F(MapTest, FullScreenMapTakesItsOwnScaleKeysAndLeavesOnAnyOther) {
         float scale;
         float after;
     } cases[] = {
-        {"x", 10, 10}, {"+x", 10, 10 * 1.4f}, {"-h", 10, 10 / 1.4f}, {"++-Q", 10, 10 * 1.4f * 1.4f / 1.4f},
-        {"+x", 50, 50},   // 70, clamped back to 50 by the drawing that follows
+        {"x", 10, 10}, {"+X", 10, 10 * 1.4f}, {"-h", 10, 10 / 1.4f}, {"++-0", 10, 10 * 1.4f * 1.4f / 1.4f},
+        {"+\r", 50, 50},   // 70, clamped back to 50 by the drawing that follows
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keys);
@@ -413,7 +431,9 @@ TEST_F(MapTest, FullScreenMapTakesItsOwnScaleKeysAndLeavesOnAnyOther) {
         h.input.keys(c.keys);
         drawMap(g);
         EXPECT_FLOAT_EQ(g.state.mapScale, c.after);
-        EXPECT_EQ(g.state.pendingKey, std::string(1, c.keys[std::string(c.keys).size() - 1]));
+        // The key that leaves the map is no command: "X" must not hand the ship to the
+        // computer, "0" not end its orders, Enter not bring up the help pages.
+        EXPECT_EQ(g.state.pendingKey, "");
         EXPECT_EQ(g.state.graphicsMode, 1);
         EXPECT_EQ(d.mode, ScreenMode::Cga2);
         EXPECT_EQ(h.input.pendingInput(), 0u);
@@ -427,10 +447,11 @@ TEST_F(MapTest, FullScreenMapTakesItsOwnScaleKeysAndLeavesOnAnyOther) {
     EXPECT_EQ(platform::paletteColour(d, 1), platform::Green);
     EXPECT_EQ(platform::trimmedRow(d, 22), "");
     EXPECT_EQ(letterAt('A'), (std::pair{13, 20}));
-    // An arrow key leaves too and becomes the next command.
+    // An arrow key leaves too, and fires no guns.
     h.input.key(platform::extendedKey(platform::scan::Up));
     drawMap(g);
-    EXPECT_EQ(g.state.pendingKey, platform::extendedKey(platform::scan::Up));
+    EXPECT_EQ(g.state.pendingKey, "");
+    EXPECT_EQ(g.state.graphicsMode, 1);
     EXPECT_EQ(g.state.torpedoPlotRequest, 0);
 }
 
