@@ -14,6 +14,9 @@ float randomRound(platform::RandomSource& rng, float x) { return std::floor(x + 
 
 float normalizeAngle(float a) {
     if (!std::isfinite(a)) return 0.0f;
+    // Far outside a turn or two, adding 360 no longer changes a single-precision value: bring
+    // such an angle near the range first so that the loops always end.
+    if (std::fabs(a) > 1.0e6f) a = std::fmod(a, 360.0f);
     while (a < 0.0f) a += 360.0f;
     while (a >= 360.0f) a -= 360.0f;
     return a;

@@ -19,6 +19,11 @@ TEST(Helpers, AnglesAndRanges) {
     EXPECT_EQ(normalizeAngle(-10), 350);
     EXPECT_EQ(normalizeAngle(360), 0);
     EXPECT_EQ(normalizeAngle(725), 5);
+    // Huge angles (from a damaged file, say) end too.
+    float huge = normalizeAngle(1e10f);
+    EXPECT_GE(huge, 0);
+    EXPECT_LT(huge, 360);
+    EXPECT_EQ(normalizeAngle(-3e12f) < 360, true);
     EXPECT_EQ(angleBetween(350, 10), 20);
     EXPECT_EQ(angleBetween(10, 200), 170);
     EXPECT_EQ(rangeOf(3, 4), 5);

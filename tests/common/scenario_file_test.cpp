@@ -253,6 +253,71 @@ TEST_F(ScenarioFile, EveryFieldSurvivesTheRoundTrip) {
     EXPECT_TRUE(data.torpedoes.empty());
 }
 
+TEST_F(ScenarioFile, EveryFieldAtItsOffsetAndScale) {
+    // The record of everyField() read back by offset: a writer and a reader that agreed on a
+    // wrong layout would still pass the round trip, but not this table.
+    std::vector<uint8_t> r;
+    writeShipRecord(r, everyField(), 1);
+    ASSERT_EQ(r.size(), static_cast<size_t>(kShipRecordSize));
+    EXPECT_EQ(std::string(r.begin(), r.begin() + 20), "HMS Example         ");
+    struct Int16Field {
+        size_t offset;
+        int16_t stored;
+        const char* what;
+    };
+    const Int16Field ints[] = {
+        {20, 6505, "length, tenths rounded down"}, {22, 923, "beam"}, {24, 125, "belt"}, {26, 42, "deck"},
+        {28, 12345, "flotation"}, {30, 275, "maxSpeed"}, {32, 183, "maxTurn"}, {34, 30, "radar"},
+        {36, 127, "damage"}, {38, 10, "side"}, {40, 111, "orderedCourse"}, {42, 222, "orderedSpeed"},
+        {44, 555, "damageFactor"}, {46, 20, "shipCount"},
+        // Fwd group block at 56: slots 1 to 11 and 13 (slot 12 is a float)
+        {56, 2, "Fwd turrets"}, {58, 2, "Fwd guns/turret"}, {60, 16, "Fwd rate of fire"}, {62, 100, "Fwd ammo"},
+        {64, 1351, "Fwd calibre, hundredths"}, {66, 111, "Fwd range"}, {68, 101, "Fwd turret side"},
+        {70, 41, "Fwd turret top"}, {72, 2015, "Fwd left arc"}, {74, 1595, "Fwd right arc"},
+        {76, 20, "Fwd effective turrets"}, {82, 46, "Fwd barrel length"},
+        {84, -2, "Aft turrets with the magazine mark"}, {86, 3, "Aft guns/turret"}, {90, 200, "Aft ammo"},
+        {112, 4, "Stbd turrets"}, {118, 300, "Stbd ammo"}, {140, 5, "Port turrets"}, {166, 49, "Port barrel"},
+        // the torpedo fit at 168: medium speed and endurance in slots 12 and 13
+        {168, 2, "torpedo mounts"}, {170, 4, "tubes per mount"}, {172, 80, "torpedoes loaded, tenths"},
+        {174, 6, "reloads"}, {176, 2125, "diameter, hundredths"}, {178, 7505, "warhead"},
+        {180, 5, "reload rate"}, {182, 301, "low speed"}, {184, 75, "low endurance"},
+        {186, 455, "high speed (slot 10)"}, {188, 35, "high endurance (slot 11)"},
+        {194, 5, "medium endurance (slot 13)"},
+        {204, 271, "course, whole degrees"}, {206, 185, "speed"},
+    };
+    for (const Int16Field& f : ints) EXPECT_EQ(int16At(r, f.offset), f.stored) << f.what << " at " << f.offset;
+    struct FloatField {
+        size_t offset;
+        float stored;
+        const char* what;
+    };
+    const FloatField floats[] = {
+        {48, 1, "leader"},          {52, 0.375f, "followDistance"}, {78, 1251.75f, "Fwd shell weight"},
+        {106, 1252.75f, "Aft shell weight"}, {190, 40.25f, "medium speed (slot 12)"},
+        {196, -12.125f, "x"},       {200, 33.0625f, "y"},
+    };
+    for (const FloatField& f : floats) EXPECT_EQ(float32At(r, f.offset), f.stored) << f.what << " at " << f.offset;
+}
+
+TEST_F(ScenarioFile, RunningTorpedoValuesAreReadInTheirFileOrder) {
+    // runTarget, runSpeed, runCourse, endTime, countDiameter, runX, runY, launchTime,
+    // spreadAngle, targetRange, targetBearing, runWarhead: twelve distinct values by hand.
+    std::vector<uint8_t> b = rawFile(1, 1, 1, 0);
+    platform::ByteWriter w;
+    const float stored[12] = {1, 36, 45, 6, 4.21f, 1.5f, -2.5f, -2, 3, 3.25f, 225, 500};
+    for (float v : stored) w.float32(v);
+    b.insert(b.end(), w.bytes().begin(), w.bytes().end());
+    ASSERT_TRUE(platform::replaceFile("RUN.KV2", b));
+    ScenarioData data;
+    std::string error;
+    ASSERT_TRUE(readScenarioForGame("RUN.KV2", data, error)) << error;
+    ASSERT_EQ(data.torpedoes.size(), 1u);
+    const TorpedoRun& t = data.torpedoes[0];
+    const float read[12] = {t.runTarget, t.runSpeed,    t.runCourse,   t.endTime,       t.countDiameter, t.runX,
+                            t.runY,      t.launchTime,  t.spreadAngle, t.targetRange,   t.targetBearing, t.runWarhead};
+    for (size_t i = 0; i < 12; ++i) EXPECT_EQ(read[i], stored[i]) << "value " << i + 1;
+}
+
 TEST_F(ScenarioFile, EditorSaveLeavesOutRemovedShipsAndRenumbersLeaders) {
     ShipTable t;
     t[1] = named("Alpha", 0);

@@ -376,6 +376,76 @@ TEST_F(StartUpTest, LandThatIsMissingOrTooSmallGivesNoLand) {
     }
 }
 
+TEST_F(StartUpTest, LandNamedByTheScenarioMayReferToAnotherLandFile) {
+    // The game follows a land file whose first pair has x = 99 to the file it names.
+    std::string error;
+    ASSERT_TRUE(kvfixture::writeScenario("HARBOUR", kvfixture::drillShips(), "ALIAS", error)) << error;
+    writeRawFile("ALIAS.lnd", "99,0\r\nDRILL\r\n");
+    h.input.line("harbour");
+    EXPECT_FALSE(run());
+    EXPECT_EQ(g.state.landName, "ALIAS");  // the scenario's name is kept, for the save
+    EXPECT_EQ(g.land.pointCount, 5);
+    EXPECT_EQ(g.land.shoalCount, 1);
+    EXPECT_FLOAT_EQ(g.land.shoal[1].radiusSquared, 9);
+}
+
+TEST_F(StartUpTest, RunningTorpedoesOfAFileFillTheFirstRowsWithTheirTimesAsStored) {
+    // A game-saved scenario loaded without its saved-game file starts as a new game; its
+    // salvoes keep their times relative to minute 0.
+    kv::TorpedoTable rows{};
+    rows[7].runTarget = 4;
+    rows[7].countDiameter = 3.21f;
+    rows[7].endTime = 19;
+    rows[7].launchTime = 12;
+    rows[7].runCourse = 135;
+    rows[9] = rows[7];
+    rows[9].runTarget = 1;
+    rows[9].endTime = 20;
+    rows[4].countDiameter = 1;  // spent: not written
+    std::string error;
+    ASSERT_TRUE(kv::writeScenarioFromGame("SAVED.kv2", kvfixture::drillShips(), "DRILL", rows, 15, error)) << error;
+    h.input.line("saved");
+    h.input.line("10");
+    h.input.line("1");
+    h.input.line("1");
+    ASSERT_TRUE(run());
+    EXPECT_EQ(g.state.gameTime, 0);
+    EXPECT_EQ(g.torpedoes[1].runTarget, 4);
+    EXPECT_FLOAT_EQ(g.torpedoes[1].countDiameter, 3.21f);
+    EXPECT_EQ(g.torpedoes[1].endTime, 4);
+    EXPECT_EQ(g.torpedoes[1].launchTime, -3);
+    EXPECT_EQ(g.torpedoes[1].runCourse, 135);
+    EXPECT_EQ(g.torpedoes[2].runTarget, 1);
+    EXPECT_EQ(g.torpedoes[2].endTime, 5);
+    for (size_t row = 3; row <= kv::kMaxTorpedoRuns; ++row) EXPECT_EQ(g.torpedoes[row].countDiameter, 0) << row;
+}
+
+TEST_F(StartUpTest, AdapterDialogWithAnUnknownModeWorksOnCgaAndKeepsTheFile) {
+    // KV.CFG holds 9: the dialog reached through an empty answer takes mode 1 first, and an
+    // answer it refuses leaves the file as it was.
+    h.input.line("");
+    h.input.line("x");
+    h.input.line("drill");
+    h.input.line("10");
+    h.input.line("1");
+    h.input.line("1");
+    ASSERT_TRUE(run());
+    EXPECT_EQ(g.state.graphicsMode, 1);
+    EXPECT_EQ(h.con.screen.mode, ScreenMode::Cga2);
+    std::vector<uint8_t> cfg;
+    ASSERT_TRUE(platform::readFile("KV.CFG", cfg));
+    EXPECT_EQ(std::string(cfg.begin(), cfg.end()), " 9 \r\n");
+
+    platform::HeadlessConsole hc;
+    kv::Game game{hc.con, rng};
+    hc.input.line("");
+    hc.input.line("x");
+    EXPECT_THROW(kv::startUp(game), platform::InputClosed);
+    EXPECT_EQ(platform::trimmedRow(hc.con.screen, 16),
+              std::string(20, ' ') + "Graphics mode CGA   Press ENTER to change.");
+    EXPECT_EQ(platform::trimmedRow(hc.con.screen, 18), "    Enter Scenario:");
+}
+
 TEST_F(StartUpTest, ScreenModeFollowsTheAdapter) {
     struct Case {
         const char* config;
