@@ -4,14 +4,14 @@
 
 #include "platform/basic_io.h"
 #include "platform/headless/headless.h"
-#include "tests/common/temp_dir.h"
+#include "tests/fixtures/temp_dir.h"
 
 using namespace kv;
 using platform::trimmedRow;
 
 namespace {
 
-class Config : public kvtest::InTempDir {
+class Config : public kvfixture::TempDirTest {
 protected:
     platform::HeadlessConsole h;
 };

@@ -6,7 +6,7 @@
 
 #include "platform/headless/headless.h"
 #include "platform/keyboard.h"
-#include "tests/common/temp_dir.h"
+#include "tests/fixtures/temp_dir.h"
 
 using namespace kv;
 using platform::cellAt;
@@ -16,7 +16,7 @@ namespace scan = platform::scan;
 
 namespace {
 
-class FileSel : public kvtest::InTempDir {
+class FileSel : public kvfixture::TempDirTest {
 protected:
     // Runs the picker until its key script ends, leaving the screen as it was while waiting.
     void runUntilKeysEnd(const std::string& ext) {

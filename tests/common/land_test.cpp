@@ -5,13 +5,13 @@
 #include <filesystem>
 #include <fstream>
 
-#include "tests/common/temp_dir.h"
+#include "tests/fixtures/temp_dir.h"
 
 using namespace kv;
 
 namespace {
 
-class LandFile : public kvtest::InTempDir {};
+class LandFile : public kvfixture::TempDirTest {};
 
 LandMap parsed(const std::string& text) {
     LandMap land;

@@ -7,13 +7,13 @@
 #include <cstring>
 #include <limits>
 
-#include "tests/common/temp_dir.h"
+#include "tests/fixtures/temp_dir.h"
 
 using namespace kv;
 
 namespace {
 
-class ScenarioFile : public kvtest::InTempDir {};
+class ScenarioFile : public kvfixture::TempDirTest {};
 
 int16_t int16At(const std::vector<uint8_t>& b, size_t off) {
     return static_cast<int16_t>(static_cast<uint16_t>(b.at(off) | (b.at(off + 1) << 8)));
