@@ -8,27 +8,13 @@
 #include <csignal>
 #include <filesystem>
 
+#include "tests/fixtures/temp_dir.h"
+
 using namespace platform;
 namespace fs = std::filesystem;
 
 namespace {
-// Runs each test in a fresh empty directory.
-class FilesTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        old_ = fs::current_path();
-        dir_ = fs::temp_directory_path() / ("kvfiles-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        fs::current_path(dir_);
-    }
-    void TearDown() override {
-        fs::current_path(old_);
-        fs::remove_all(dir_);
-    }
-    fs::path old_, dir_;
-};
+using FilesTest = kvfixture::TempDirTest;
 
 void writeRaw(const std::string& name, const std::string& content) {
     std::vector<uint8_t> b(content.begin(), content.end());
