@@ -109,6 +109,16 @@ TerminalFrontend::TerminalFrontend(std::FILE* in, std::FILE* out, const char* te
         throw std::runtime_error(std::string("unknown terminal type \"") + type + "\"");
     }
     set_term(screen_);
+    // A terminal that cannot place its cursor (a dumb or printing terminal) would show every
+    // screen as one long run of text: refuse it as plainly as an unknown one.
+    if (capability("cup").empty()) {
+        endwin();
+        delscreen(screen_);
+        screen_ = nullptr;
+        const char* type = termType ? termType : std::getenv("TERM");
+        throw std::runtime_error(std::string("the terminal \"") + (type ? type : "") +
+                                 "\" cannot place the cursor; a full-screen terminal is needed");
+    }
     unicode_ = localeIsUtf8();
     cbreak();
     noecho();

@@ -30,7 +30,8 @@ struct SavedTerminal {
 SavedTerminal g_saved;
 alignas(16) char g_signalStack[64 * 1024];
 
-const int kEndSignals[] = {SIGINT, SIGTERM, SIGHUP};
+// Ctrl-C and Ctrl-\ reach the program as SIGINT and SIGQUIT; both must give the terminal back.
+const int kEndSignals[] = {SIGINT, SIGQUIT, SIGTERM, SIGHUP};
 const int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 
 const char* programName() {

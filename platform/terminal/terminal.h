@@ -17,8 +17,8 @@ namespace platform {
 // Runs `program` on a console presented in the terminal. Refuses with a one-line message on
 // standard error and status 1 when standard input (or output) is not a terminal. The terminal
 // is restored on every exit: normal return, InputClosed (status 0), an exception (its message
-// on standard error, status 1), SIGINT, SIGTERM, SIGHUP and fatal signals, which end the
-// program with their usual status. Returns the process exit status.
+// on standard error, status 1), SIGINT, SIGQUIT, SIGTERM, SIGHUP and fatal signals, which end
+// the program with their usual status. Returns the process exit status.
 int runInTerminal(const std::function<void(Console&)>& program);
 
 // Sets the character type of the locale from the environment so that the terminal gets UTF-8;
@@ -31,7 +31,8 @@ class TerminalFrontend : public Frontend {
 public:
     // Takes over the terminal of type `termType` (null: the type in the environment) that
     // reads keys from `in` and shows on `out`. Throws std::runtime_error when the terminal type
-    // is unknown. Keys: keypad mode, Esc sequences resolved within 25 ms.
+    // is unknown or the terminal cannot place its cursor (a dumb terminal). Keys: keypad mode,
+    // Esc sequences resolved within 25 ms.
     TerminalFrontend(std::FILE* in, std::FILE* out, const char* termType = nullptr);
     // Gives the terminal back as it was (leaves the full-screen mode, shows the cursor).
     ~TerminalFrontend() override;

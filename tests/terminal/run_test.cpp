@@ -121,6 +121,15 @@ TEST(TerminalRun, UnknownTerminalTypeIsRefused) {
     EXPECT_NE(r.output.find("unknown terminal type"), std::string::npos);
 }
 
+TEST(TerminalRun, ATerminalThatCannotPlaceItsCursorIsRefused) {
+    // A dumb terminal would get every screen as one long line of text.
+    PtyRun r = runInPty([](Console&) { std::exit(7); }, "", "dumb");
+    ASSERT_TRUE(WIFEXITED(r.status));
+    EXPECT_EQ(WEXITSTATUS(r.status), 1);
+    EXPECT_NE(r.output.find("the terminal \"dumb\" cannot place the cursor"), std::string::npos)
+        << r.output;
+}
+
 struct SignalCase {
     const char* name;
     void (*program)(Console&);
@@ -142,6 +151,7 @@ INSTANTIATE_TEST_SUITE_P(
     EndAndFatal, TerminalSignals,
     ::testing::Values(
         SignalCase{"Interrupt", [](Console& c) { showReady(c); ::raise(SIGINT); }, SIGINT},
+        SignalCase{"Quit", [](Console& c) { showReady(c); ::raise(SIGQUIT); }, SIGQUIT},
         SignalCase{"Terminate", [](Console& c) { showReady(c); ::raise(SIGTERM); }, SIGTERM},
         SignalCase{"HangUp", [](Console& c) { showReady(c); ::raise(SIGHUP); }, SIGHUP},
         SignalCase{"Segfault", [](Console& c) { showReady(c); ::raise(SIGSEGV); }, SIGSEGV},
