@@ -5,6 +5,7 @@
 //
 // Every fault is reported as one line "file:line: message"; nothing is written when there is one.
 // Without --out (or with --check) the sources are only checked.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -383,6 +384,10 @@ kv::Ship shipFromClass(const ClassRow& r) {
 // Lines beginning with '#' are notes for the reader; the copy leaves them out.
 
 constexpr double kMapLimit = 99.0;  // |x| and |y| of ships and land stay below the marker value
+// The map fills the land from each shoal's centre. A pixel of the coarsest map (scale 50 on the
+// CGA map area) is 0.58 miles high, so a centre nearer its coast than this may fall on the
+// coastline or outside it, and the fill then floods the sea.
+constexpr double kFillMargin = 0.9;
 
 struct LandItem {
     double value;
@@ -408,6 +413,20 @@ bool insidePolygon(const std::vector<std::pair<double, double>>& poly, double x,
         if ((yi > y) != (yj > y) && x < (xj - xi) * (y - yi) / (yj - yi) + xi) in = !in;
     }
     return in;
+}
+
+// The distance from (x, y) to the nearest edge of a closed outline.
+double distanceToCoast(const std::vector<std::pair<double, double>>& poly, double x, double y) {
+    double best = HUGE_VAL;
+    for (size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++) {
+        const double ax = poly[j].first, ay = poly[j].second;
+        const double dx = poly[i].first - ax, dy = poly[i].second - ay;
+        const double len2 = dx * dx + dy * dy;
+        double t = len2 > 0 ? ((x - ax) * dx + (y - ay) * dy) / len2 : 0;
+        t = std::clamp(t, 0.0, 1.0);
+        best = std::min(best, std::hypot(x - ax - t * dx, y - ay - t * dy));
+    }
+    return best;
 }
 
 bool checkLand(const std::string& path, LandSource& land, Report& rep) {
@@ -436,6 +455,7 @@ bool checkLand(const std::string& path, LandSource& land, Report& rep) {
     struct PendingShoal {
         double x, y;
         int line;
+        int outline;  // index of the outline the shoal follows, -1 none
     };
     std::vector<PendingShoal> shoals;
     size_t i = 0;
@@ -479,7 +499,7 @@ bool checkLand(const std::string& path, LandSource& land, Report& rep) {
                 rep.add(path, line, "a shoal's radius squared must be above 0");
             } else {
                 ++land.shoals;
-                shoals.push_back({x, y, line});
+                shoals.push_back({x, y, line, static_cast<int>(land.outlines.size()) - 1});
                 land.circles.push_back({x, y, c});
             }
         }
@@ -492,13 +512,25 @@ bool checkLand(const std::string& path, LandSource& land, Report& rep) {
         rep.add(path, lastLine, std::to_string(land.shoals) + " shoals, more than the " +
                                     std::to_string(kv::kMaxShoals) + " a land map holds");
     if (land.outlines.empty()) rep.add(path, lastLine, "no outline");
-    // The land is filled from each shoal's centre, so the centre must lie on land.
+    // The land is filled from each shoal's centre, so the centre must lie well inside the
+    // outline it follows.
     for (const PendingShoal& s : shoals) {
+        const std::string centre = "shoal centre (" + fmtNumber(s.x) + ", " + fmtNumber(s.y) + ")";
         bool in = false;
         for (const auto& o : land.outlines) in = in || insidePolygon(o, s.x, s.y);
-        if (!in)
-            rep.add(path, s.line, "shoal centre (" + fmtNumber(s.x) + ", " + fmtNumber(s.y) +
-                                      ") is not inside an outline");
+        const auto* own = s.outline >= 0 ? &land.outlines[static_cast<size_t>(s.outline)] : nullptr;
+        if (!in) {
+            rep.add(path, s.line, centre + " is not inside an outline");
+        } else if (!own || !insidePolygon(*own, s.x, s.y)) {
+            rep.add(path, s.line, centre + " is not inside the outline it follows");
+        } else if (double d = distanceToCoast(*own, s.x, s.y); d < kFillMargin) {
+            std::ostringstream o;
+            o.setf(std::ios::fixed);
+            o.precision(2);
+            o << " lies " << d << " miles from its coast, less than the " << kFillMargin
+              << " the land fill needs";
+            rep.add(path, s.line, centre + o.str());
+        }
     }
     return rep.errors.size() == before;
 }
