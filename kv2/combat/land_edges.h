@@ -1,6 +1,7 @@
-// The outline edges of the land laid out for fast sight-line tests: each edge with its slope
-// and extent, and for stripes of the land's extent the edges that reach into each stripe. The
-// game keeps one; sighting rebuilds it whenever the land is not the land it was built from.
+// The outline edges of the land laid out for fast sight-line tests: each edge with its slope,
+// extent and the parts of the crossing test that are the edge's own, and for stripes of the
+// land's extent the edges that reach into each stripe. The game keeps one; sighting rebuilds it
+// whenever the land is not the land it was built from.
 #pragma once
 
 #include <array>
@@ -25,8 +26,12 @@ static_assert(kMaxLandEdges <= 128, "every edge has a bit");
 struct LandEdge {
     float x3 = 0, y3 = 0, x4 = 0, y4 = 0;  // its two ends, in outline order
     float slope = 0;                       // as the crossing test works it out
-    float minX = 0, maxX = 0, minY = 0, maxY = 0;
-    bool cullX = false, cullY = false;     // may be passed over by extent in x, in y
+    float offset = 0;                      // x3 * slope - y3, as the crossing test works it out
+    // Its least and greatest x and y as the crossing test's `between` takes them (both not a
+    // number where the test never fails it in that coordinate).
+    float lowX = 0, highX = 0, lowY = 0, highY = 0;
+    float minX = 0, maxX = 0, minY = 0, maxY = 0;  // its extent for passing it over
+    bool cullX = false, cullY = false;             // may be passed over by extent in x, in y
 };
 
 struct LandEdgeIndex {

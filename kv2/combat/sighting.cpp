@@ -3,12 +3,15 @@
 // The rule is one pass over all pairs of ships, each sight line tested against every outline
 // edge. `reference::updateSighting` does exactly that. `updateSighting` gives the same `seen`
 // bit for bit in a fraction of the time: it skips the land test of a pair that could change
-// no `seen` even in clear sight, and it tests a sight line only against the edges whose
+// no `seen` even in clear sight; it tests the sight lines of one ship to eight others side by
+// side against the stretch of coast that hid those ships before, which settles most pairs
+// that land hides; and it tests a sight line not settled so only against the edges whose
 // extent meets the sight line's, found through an index of the edges kept in the Game and
 // rebuilt whenever the land differs from the land it was built for.
 #include "kv2/combat/sighting.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -16,15 +19,19 @@
 
 #include "common/helpers.h"
 #include "platform/basic_io.h"
+#include "platform/wide_lanes.h"
 
 namespace kv {
 
 namespace {
 
-// Slope of a segment; a vertical one takes its rise times 100 instead.
+// Slope of a segment; a vertical one takes its rise times 100 instead. (The quotient is worked
+// out either way, without a branch, so that sight lines side by side can share the steps.)
 float slopeOf(float xa, float ya, float xb, float yb) {
-    if (xa == xb) return (yb - ya) * 100.0f;
-    return (yb - ya) / (xb - xa);
+    const float rise = yb - ya;
+    const float upright = rise * 100.0f;
+    const float slope = rise / (xb - xa);
+    return xa == xb ? upright : slope;
 }
 
 // A value counts as between two ends unless both ends lie on the same side of it.
@@ -70,15 +77,16 @@ bool forEachEdge(const LandMap& land, F&& visit) {
 
 // Sighting of one pair, steps 4 and 5: by eye within the visibility, by radar within the
 // radar distance; a visual sighting is never turned into a radar contact.
-template <typename S>
-void sightPair(S& a, S& b, float d, float visibility, float radarRange) {
+template <typename Seen>
+void sightPair(Seen& aSeen, Seen& bSeen, float aDamage, float aRadar, float bDamage, float bRadar, float d,
+               float visibility, float radarRange) {
     if (d < visibility) {
-        if (b.damage < 100) a.seen = 1;
-        if (a.damage < 100) b.seen = 1;
+        if (bDamage < 100) aSeen = 1;
+        if (aDamage < 100) bSeen = 1;
     }
     if (d < radarRange) {
-        if (a.damage < 100 && a.radar > 2 && b.seen == 0) b.seen = 2;
-        if (b.damage < 100 && b.radar > 2 && a.seen == 0) a.seen = 2;
+        if (aDamage < 100 && aRadar > 2 && bSeen == 0) bSeen = 2;
+        if (bDamage < 100 && bRadar > 2 && aSeen == 0) aSeen = 2;
     }
 }
 
@@ -132,6 +140,19 @@ void uprightReach(const LandPoint& p, const LandPoint& q, float& lo, float& hi) 
     hi = std::nextafter(std::nextafter(static_cast<float>(p.x + reach), kUp), kUp);
 }
 
+// The extent of a segment in one coordinate as `between` takes it, for the test side by side:
+// its least and greatest end, or not a number for both where the crossing test never fails the
+// segment in that coordinate (equal ends, which it does not test, or an end that is not a
+// number). `between` is then neither greatest < v nor least > v: for ends that are numbers,
+// both ends below v is the greatest below it and both above is the least above it; with a
+// bound or v not a number no comparison holds, in `between` or here. (Without a branch.)
+void laneExtent(float a, float b, float& lo, float& hi) {
+    const bool untested = (a == b) | (a != a) | (b != b);
+    constexpr float kNone = std::numeric_limits<float>::quiet_NaN();
+    lo = untested ? kNone : std::min(a, b);
+    hi = untested ? kNone : std::max(a, b);
+}
+
 // The stripe of a tame value: never smaller for a larger value, so that an edge that begins
 // before a sight line ends is found among the edges beginning in its stripe or before.
 int stripeOf(float v, float origin, float scale) {
@@ -149,6 +170,9 @@ void buildIndex(const LandMap& land, LandEdgeIndex& t) {
         LandEdge& e = t.edge[static_cast<size_t>(t.count)];
         e.x3 = p.x, e.y3 = p.y, e.x4 = q.x, e.y4 = q.y;
         e.slope = slopeOf(p.x, p.y, q.x, q.y);
+        e.offset = p.x * e.slope - p.y;
+        laneExtent(p.x, q.x, e.lowX, e.highX);
+        laneExtent(p.y, q.y, e.lowY, e.highY);
         const bool tame = tameSegment(p.x, p.y, q.x, q.y);
         // Every tame edge may be passed over by y, and by x unless it is a single point.
         e.cullX = tame && (p.x != q.x || p.y != q.y);
@@ -210,25 +234,99 @@ const LandEdgeIndex& edgeIndex(Game& g) {
 
 bool tameShipValue(float v) { return v == 0 || (std::fabs(v) >= kTameSmallest && std::fabs(v) <= kTameSize); }
 
-// What sighting reads and writes of a ship, side by side for the pair loop, with the stripes
-// of its position in the edge index.
-struct Sighter {
-    float x, y, side, flotation, damage, radar, damageFactor;
-    int16_t seen;
-    bool tame;
-    uint8_t stripeX, stripeY;
+// What sighting reads and writes of the ships, coordinate by coordinate so that all the pairs
+// of one ship are screened at once, with the stripes of each position in the edge index: ship
+// i at [i].
+struct SightLanes {
+    std::array<float, kMaxShips + 1> x{}, y{}, side{}, flotation{}, damage{}, radar{}, damageFactor{};
+    std::array<int32_t, kMaxShips + 1> seen{};
+    std::array<uint8_t, kMaxShips + 1> tame{}, stripeX{}, stripeY{};
+    // The edge that last hid the ship from another, or -1.
+    std::array<int, kMaxShips + 1> lastHidden{};
+    // Of the pairs of the ship in hand with ship [j]: whether it may need a land test, and an
+    // edge found to cross its sight line, or -1.
+    std::array<int32_t, kMaxShips + 1> mayNeed{};
+    std::array<int, kMaxShips + 1> hiddenBy{};
 };
+
+// ---- Sight lines side by side ----
+//
+// The sight lines from one ship to up to kFan others, tested together against each edge of a
+// stretch of coast. Every lane works the steps of crossesWithSlopes for its sight line and the
+// edge: the same single-precision operations on the same values in the same order, each
+// rounded alike whether worked alone or beside others, with the edge's own steps (its slope,
+// x3 * slope - y3, its extent) worked once when the index is built. So a lane finds a crossing
+// exactly where the plain test finds one, and any edge found to cross settles the pair.
+
+constexpr int kFan = 8;
+constexpr int kLongestStretch = 32;  // edges at most a fan is tested against
+
+struct SightFan {
+    int count = 0;
+    std::array<int, kFan> ship{};  // the other ship of each lane
+    std::array<float, kFan> x2{}, y2{};
+    std::array<int, kFan> hiddenBy{};  // an edge crossing the lane's sight line, or -1
+};
+
+// Tests the fan of sight lines from (x1, y1) against the edges first to last - 1.
+[[gnu::always_inline]] inline void testFan(const LandEdgeIndex& t, float x1, float y1, SightFan& f, int first,
+                                           int last) {
+    // Each sight line's slope and x1 * slope, and its extent, as crossesWithSlopes has them.
+    std::array<float, kFan> m1{}, x1m1{}, lowX{}, highX{}, lowY{}, highY{};
+    for (size_t p = 0; p < kFan; ++p) {
+        m1[p] = slopeOf(x1, y1, f.x2[p], f.y2[p]);
+        x1m1[p] = x1 * m1[p];
+        laneExtent(x1, f.x2[p], lowX[p], highX[p]);
+        laneExtent(y1, f.y2[p], lowY[p], highY[p]);
+        f.hiddenBy[p] = -1;
+    }
+    for (int k = first; k < last; ++k) {
+        const LandEdge& e = t.edge[static_cast<size_t>(k)];
+        const float x3 = e.x3, y3 = e.y3, m2 = e.slope, offset = e.offset;
+        const float eLowX = e.lowX, eHighX = e.highX, eLowY = e.lowY, eHighY = e.highY;
+        // (Bitwise, so that the lanes have no branch.)
+        for (size_t p = 0; p < kFan; ++p) {
+            const float xi = (offset - x1m1[p] + y1) / (m2 - m1[p]);
+            const float yi = (xi - x3) * m2 + y3;
+            const bool cross = (m2 != m1[p]) & !(eHighX < xi) & !(eLowX > xi) & !(eHighY < yi) & !(eLowY > yi) &
+                               !(highX[p] < xi) & !(lowX[p] > xi) & !(highY[p] < yi) & !(lowY[p] > yi);
+            f.hiddenBy[p] = cross ? k : f.hiddenBy[p];
+        }
+    }
+}
+
+// Tests a fan against the stretch of coast about the edges that last hid its ships (from three
+// edges before the first such edge to four after the last), and records what it finds.
+[[gnu::always_inline]] inline void settleFan(const LandEdgeIndex& t, SightLanes& s, int i, SightFan& f) {
+    int lo = kMaxLandEdges, hi = -1;
+    for (int p = 0; p < f.count; ++p) {
+        const int h = s.lastHidden[static_cast<size_t>(f.ship[static_cast<size_t>(p)])];
+        if (h >= 0) lo = std::min(lo, h), hi = std::max(hi, h);
+    }
+    if (hi >= 0) {
+        // Lanes left over repeat the first sight line.
+        for (size_t p = static_cast<size_t>(f.count); p < kFan; ++p) f.x2[p] = f.x2[0], f.y2[p] = f.y2[0];
+        const int first = std::max(lo - 3, 0);
+        const int last = std::min({hi + 5, t.count, first + kLongestStretch});
+        testFan(t, s.x[static_cast<size_t>(i)], s.y[static_cast<size_t>(i)], f, first, last);
+        for (size_t p = 0; p < static_cast<size_t>(f.count); ++p)
+            s.hiddenBy[static_cast<size_t>(f.ship[p])] = f.hiddenBy[p];
+    }
+    f.count = 0;
+}
+
+// ---- The quick pass ----
 
 // Does an outline edge cross the sight line from ship a to ship b? `hint` is the edge to try
 // first, and becomes the edge that blocked: the next sight line mostly crosses the coast close
 // by, and the edges are kept in outline order.
-bool landBlocksQuick(const LandEdgeIndex& t, const Sighter& a, const Sighter& b, int& hint) {
-    const float x1 = a.x, y1 = a.y, x2 = b.x, y2 = b.y;
+bool landBlocksQuick(const LandEdgeIndex& t, const SightLanes& s, size_t a, size_t b, int& hint) {
+    const float x1 = s.x[a], y1 = s.y[a], x2 = s.x[b], y2 = s.y[b];
     const float m1 = slopeOf(x1, y1, x2, y2);
     EdgeSet candidates = t.all;
     bool cullX = false, cullY = false;
     float minX = 0, maxX = 0, minY = 0, maxY = 0;
-    if (a.tame && b.tame) {
+    if (s.tame[a] && s.tame[b]) {
         cullX = x1 != x2;
         cullY = y1 != y2;
         minX = std::min(x1, x2), maxX = std::max(x1, x2);
@@ -238,12 +336,12 @@ bool landBlocksQuick(const LandEdgeIndex& t, const Sighter& a, const Sighter& b,
             return sets[static_cast<size_t>(stripe)];
         };
         if (cullX)
-            candidates = candidates & ((at(t.startsByX, std::max(a.stripeX, b.stripeX)) &
-                                        at(t.endsFromX, std::min(a.stripeX, b.stripeX))) |
+            candidates = candidates & ((at(t.startsByX, std::max(s.stripeX[a], s.stripeX[b])) &
+                                        at(t.endsFromX, std::min(s.stripeX[a], s.stripeX[b]))) |
                                        t.keepX);
         if (cullY)
-            candidates = candidates & ((at(t.startsByY, std::max(a.stripeY, b.stripeY)) &
-                                        at(t.endsFromY, std::min(a.stripeY, b.stripeY))) |
+            candidates = candidates & ((at(t.startsByY, std::max(s.stripeY[a], s.stripeY[b])) &
+                                        at(t.endsFromY, std::min(s.stripeY[a], s.stripeY[b]))) |
                                        t.keepY);
     }
     // An edge whose extent misses the sight line's in a coordinate in which both extend is
@@ -280,6 +378,88 @@ bool landBlocksQuick(const LandEdgeIndex& t, const Sighter& a, const Sighter& b,
     return false;
 }
 
+// The least float above v * v: a range d = sqrt(r) below v has r below it (the square root is
+// rounded to nearest, so d < v means sqrt(r) < v); for v of no size, or not a number, it lets
+// through all pairs or none as the range test does, or more.
+float squareAbove(float v) { return std::nextafter(v * v, std::numeric_limits<float>::infinity()); }
+
+// Marks the pairs of ship i with ships i + 1 to n that may need a land test as the seen values
+// now stand: enemies afloat that would change a `seen` in clear sight, their ranges compared
+// by their squares (eyeSquare and radarSquare from squareAbove), so that a pair left unmarked
+// surely needs none. No pair needs one later in the pass that did not now: a `seen` only ever
+// becomes 1, or 2 from 0, which turns no test of byEye or byRadar from false to true.
+[[gnu::always_inline]] inline void screenPairs(SightLanes& s, int i, int n, float eyeSquare, float radarSquare) {
+    const size_t a = static_cast<size_t>(i);
+    const float ax = s.x[a], ay = s.y[a], aSide = s.side[a];
+    const bool aSees = s.damage[a] < 100, aRadar = aSees && s.radar[a] > 2;
+    const bool aSeenByEye = s.seen[a] == 1, aUnseen = s.seen[a] == 0;
+    for (size_t b = a + 1; b <= static_cast<size_t>(n); ++b) {
+        const float dx = s.x[b] - ax, dy = s.y[b] - ay;
+        const float r = dx * dx + dy * dy;
+        // (Bitwise, so that the loop has no branch.)
+        const bool byEye = (r < eyeSquare) & (((s.damage[b] < 100) & !aSeenByEye) | (aSees & (s.seen[b] != 1)));
+        const bool byRadar =
+            (r < radarSquare) & ((aRadar & (s.seen[b] == 0)) | ((s.damage[b] < 100) & (s.radar[b] > 2) & aUnseen));
+        s.mayNeed[b] = !(s.flotation[b] == 0) & !(s.side[b] == aSide) & (byEye | byRadar);
+    }
+}
+
+// Every pair in turn, the pairs of each ship screened at once and those that may need the
+// land test tried in fans first: the seen values of the ships 1 to n in `s`.
+KV_WIDE_LANES void sightPairs(SightLanes& s, int n, float visibility, float radarRange, const LandEdgeIndex* index);
+
+void sightPairs(SightLanes& s, int n, float visibility, float radarRange, const LandEdgeIndex* index) {
+    const float eyeSquare = squareAbove(visibility), radarSquare = squareAbove(radarRange);
+    // Where to look first along the coast for a pair no fan settled: the edge that blocked the
+    // last sight line.
+    int hint = -1;
+    SightFan fan;
+    for (int i = 1; i <= n - 1; ++i) {
+        const size_t a = static_cast<size_t>(i);
+        if (s.flotation[a] == 0) continue;
+        screenPairs(s, i, n, eyeSquare, radarSquare);
+        // The pairs that may need the land test, in fans: what a fan finds stands whatever the
+        // pairs before it change, as land alone decides it.
+        const bool land = index && s.damageFactor[a] != 0;
+        for (size_t b = a + 1; b <= static_cast<size_t>(n); ++b) {
+            s.hiddenBy[b] = -1;
+            if (!land || !s.mayNeed[b] || s.damageFactor[b] == 0) continue;
+            const size_t p = static_cast<size_t>(fan.count++);
+            fan.ship[p] = static_cast<int>(b);
+            fan.x2[p] = s.x[b], fan.y2[p] = s.y[b];
+            if (fan.count == kFan) settleFan(*index, s, i, fan);
+        }
+        if (fan.count > 0) settleFan(*index, s, i, fan);
+
+        for (int j = i + 1; j <= n; ++j) {
+            const size_t b = static_cast<size_t>(j);
+            if (!s.mayNeed[b]) continue;
+            // Sunk ships and ships of one side take no part; nor does a pair already both seen.
+            if (s.flotation[b] == 0 || s.side[a] == s.side[b]) continue;
+            if (s.seen[a] == 1 && s.seen[b] == 1) continue;
+            const float d = rangeOf(s.x[b] - s.x[a], s.y[b] - s.y[a]);
+            // A pair that would change no `seen` even in clear sight needs no land test.
+            const bool byEye = d < visibility && ((s.damage[b] < 100 && s.seen[a] != 1) ||
+                                                  (s.damage[a] < 100 && s.seen[b] != 1));
+            const bool byRadar = d < radarRange && ((s.damage[a] < 100 && s.radar[a] > 2 && s.seen[b] == 0) ||
+                                                    (s.damage[b] < 100 && s.radar[b] > 2 && s.seen[a] == 0));
+            if (!byEye && !byRadar) continue;
+            if (land && s.damageFactor[b] != 0) {
+                if (s.hiddenBy[b] >= 0) {
+                    s.lastHidden[a] = s.lastHidden[b] = s.hiddenBy[b];
+                    continue;
+                }
+                if (landBlocksQuick(*index, s, a, b, hint)) {
+                    s.lastHidden[a] = s.lastHidden[b] = hint;
+                    continue;
+                }
+            }
+            sightPair(s.seen[a], s.seen[b], s.damage[a], s.radar[a], s.damage[b], s.radar[b], d, visibility,
+                      radarRange);
+        }
+    }
+}
+
 }  // namespace
 
 bool segmentsCross(float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4) {
@@ -291,49 +471,23 @@ bool segmentsCross(float x1, float y1, float x2, float y2, float x3, float y3, f
 void updateSighting(Game& g) {
     const int n = std::min(g.ships.count, kMaxShips);
     if (n < 2) return;
-    const float visibility = g.state.visibility;
-    const float radarRange = g.state.sightingLimit;
-    const bool land = g.land.pointCount >= 2;
-    const LandEdgeIndex* index = land ? &edgeIndex(g) : nullptr;
-    Sighter s[kMaxShips + 1];
+    const LandEdgeIndex* index = g.land.pointCount >= 2 ? &edgeIndex(g) : nullptr;
+    SightLanes s;
     for (int i = 1; i <= n; ++i) {
         const Ship& sh = g.ships[i];
-        Sighter& t = s[i];
-        t = {sh.x, sh.y, sh.side, sh.flotation, sh.damage, sh.radar, sh.damageFactor, sh.seen, false, 0, 0};
-        t.tame = tameShipValue(sh.x) && tameShipValue(sh.y);
-        if (index && t.tame) {
-            t.stripeX = static_cast<uint8_t>(stripeOf(sh.x, index->originX, index->scaleX));
-            t.stripeY = static_cast<uint8_t>(stripeOf(sh.y, index->originY, index->scaleY));
+        const size_t k = static_cast<size_t>(i);
+        s.x[k] = sh.x, s.y[k] = sh.y, s.side[k] = sh.side, s.flotation[k] = sh.flotation;
+        s.damage[k] = sh.damage, s.radar[k] = sh.radar, s.damageFactor[k] = sh.damageFactor;
+        s.seen[k] = sh.seen;
+        s.tame[k] = tameShipValue(sh.x) && tameShipValue(sh.y);
+        if (index && s.tame[k]) {
+            s.stripeX[k] = static_cast<uint8_t>(stripeOf(sh.x, index->originX, index->scaleX));
+            s.stripeY[k] = static_cast<uint8_t>(stripeOf(sh.y, index->originY, index->scaleY));
         }
+        s.lastHidden[k] = -1;
     }
-    // Where to look first along the coast: the edge that blocked the last sight line, and at
-    // the start of a ship's sight lines the edge that blocked the first of the last ship's.
-    int hint = -1, rowHint = -1;
-    for (int i = 1; i <= n - 1; ++i) {
-        Sighter& a = s[i];
-        if (a.flotation == 0) continue;
-        hint = rowHint;
-        bool firstBlock = true;
-        for (int j = i + 1; j <= n; ++j) {
-            Sighter& b = s[j];
-            // Sunk ships and ships of one side take no part; nor does a pair already both seen.
-            if (b.flotation == 0 || a.side == b.side) continue;
-            if (a.seen == 1 && b.seen == 1) continue;
-            const float d = rangeOf(b.x - a.x, b.y - a.y);
-            // A pair that would change no `seen` even in clear sight needs no land test.
-            const bool byEye = d < visibility &&
-                               ((b.damage < 100 && a.seen != 1) || (a.damage < 100 && b.seen != 1));
-            const bool byRadar = d < radarRange && ((a.damage < 100 && a.radar > 2 && b.seen == 0) ||
-                                                    (b.damage < 100 && b.radar > 2 && a.seen == 0));
-            if (!byEye && !byRadar) continue;
-            if (land && a.damageFactor != 0 && b.damageFactor != 0 && landBlocksQuick(*index, a, b, hint)) {
-                if (firstBlock) rowHint = hint, firstBlock = false;
-                continue;
-            }
-            sightPair(a, b, d, visibility, radarRange);
-        }
-    }
-    for (int i = 1; i <= n; ++i) g.ships[i].seen = s[i].seen;
+    sightPairs(s, n, g.state.visibility, g.state.sightingLimit, index);
+    for (int i = 1; i <= n; ++i) g.ships[i].seen = static_cast<int16_t>(s.seen[static_cast<size_t>(i)]);
 }
 
 namespace reference {
@@ -359,7 +513,7 @@ void updateSighting(Game& g) {
                     return segmentsCross(a.x, a.y, b.x, b.y, p.x, p.y, q.x, q.y);
                 }))
                 continue;
-            sightPair(a, b, d, visibility, radarRange);
+            sightPair(a.seen, b.seen, a.damage, a.radar, b.damage, b.radar, d, visibility, radarRange);
         }
     }
 }

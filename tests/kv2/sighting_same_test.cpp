@@ -147,6 +147,57 @@ TEST(SightingSameAsPlainRule, RandomPositions) {
     EXPECT_GT(blocked, kPositions * 5);
 }
 
+// Two battle lines of 40 ships with a zigzag coast between them, as in a narrow strait: every
+// sight line meets the coast near where the sight lines of the ships beside it met it, so the
+// lines of one ship are settled many at a time, except through the gaps left in the coast and
+// past its ends. Each position jostles the ships and the coast a little.
+TEST(SightingSameAsPlainRule, TwoLinesAcrossAZigzagCoast) {
+    platform::HeadlessConsole h;
+    platform::ScriptedRandom rng;
+    auto game = std::make_unique<Game>(h.con, rng);
+    Game& g = *game;
+    kvfixture::SeededDraws draw(19420813);
+    int blocked = 0, sighted = 0;
+    for (int n = 0; n < 300; ++n) {
+        g.state.visibility = draw.chance(0.5) ? 5.0f : 20.0f;
+        g.state.sightingLimit = 12;
+        g.ships.count = kMaxShips;
+        for (int i = 1; i <= kMaxShips; ++i) {
+            Ship& s = g.ships[i];
+            s = Ship{};
+            const int rank = (i - 1) % 40;
+            s.side = i <= 40 ? 0.0f : 1.0f;
+            s.flotation = 100;
+            s.damageFactor = 1;
+            s.radar = draw.chance(0.8) ? 4.0f : 0.0f;
+            s.x = (i <= 40 ? 0.0f : 6.0f) + draw.uniform(-0.05f, 0.05f);
+            s.y = 0.18f * static_cast<float>(rank) + draw.uniform(-0.05f, 0.05f);
+        }
+        // A zigzag from south of the lines to north of them, now and then broken by a marker.
+        const float x0 = 2.8f + draw.uniform(-0.5f, 0.5f);
+        const float width = draw.chance(0.2) ? 0.0f : draw.uniform(0.05f, 0.6f);
+        const int gap = draw.chance(0.5) ? 10 + draw.pick(80) : -1;
+        g.land.pointCount = kMaxLandPoints;
+        for (int k = 1; k <= kMaxLandPoints; ++k) {
+            const int step = (k - 1) / 2;
+            const bool east = (k % 4 == 2) || (k % 4 == 3);
+            const float y = -1.0f + 9.0f * static_cast<float>(step) / 49.0f;
+            g.land.point[static_cast<size_t>(k)] = {x0 + (east ? width : 0.0f), y};
+            if (k == gap) g.land.point[static_cast<size_t>(k)] = {99, 0};
+        }
+        g.land.shoalCount = 0;
+        const std::vector<int16_t> before = seenOf(g);
+        reference::updateSighting(g);
+        const std::vector<int16_t> plain = seenOf(g);
+        setSeen(g, before);
+        updateSighting(g);
+        ASSERT_EQ(seenOf(g), plain) << "position " << n;
+        for (int16_t v : plain) (v == 0 ? blocked : sighted) += 1;
+    }
+    EXPECT_GT(blocked, 300 * 20);
+    EXPECT_GT(sighted, 300 * 5);
+}
+
 // One pair of enemies in clear sight of each other but for the land, sighted by both rules.
 struct OnePair : ::testing::Test {
     platform::HeadlessConsole h;
