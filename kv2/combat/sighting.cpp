@@ -406,9 +406,7 @@ float squareAbove(float v) { return std::nextafter(v * v, std::numeric_limits<fl
 
 // Every pair in turn, the pairs of each ship screened at once and those that may need the
 // land test tried in fans first: the seen values of the ships 1 to n in `s`.
-KV_WIDE_LANES void sightPairs(SightLanes& s, int n, float visibility, float radarRange, const LandEdgeIndex* index);
-
-void sightPairs(SightLanes& s, int n, float visibility, float radarRange, const LandEdgeIndex* index) {
+KV_WIDE_LANES void sightPairs(SightLanes& s, int n, float visibility, float radarRange, const LandEdgeIndex* index) {
     const float eyeSquare = squareAbove(visibility), radarSquare = squareAbove(radarRange);
     // Where to look first along the coast for a pair no fan settled: the edge that blocked the
     // last sight line.
