@@ -431,9 +431,9 @@ KV_WIDE_LANES void sightPairs(SightLanes& s, int n, float visibility, float rada
 
         for (int j = i + 1; j <= n; ++j) {
             const size_t b = static_cast<size_t>(j);
+            // Sunk ships and ships of one side were screened out with the pairs that surely
+            // need no land test; a pair already both seen takes no part either.
             if (!s.mayNeed[b]) continue;
-            // Sunk ships and ships of one side take no part; nor does a pair already both seen.
-            if (s.flotation[b] == 0 || s.side[a] == s.side[b]) continue;
             if (s.seen[a] == 1 && s.seen[b] == 1) continue;
             const float d = rangeOf(s.x[b] - s.x[a], s.y[b] - s.y[a]);
             // A pair that would change no `seen` even in clear sight needs no land test.
